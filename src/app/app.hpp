@@ -1,0 +1,170 @@
+#pragma once
+// The one application state and every record it holds. `App` owns all of its
+// data outright and holds no handles, threads or open files; it is touched only
+// on the GUI thread, by `App::create` and inside the per-frame update.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace ondrel {
+
+enum class Theme : std::uint8_t { Light = 0, Dark = 1, System = 2 };
+enum class Language : std::uint8_t { English = 0, Chinese = 1 };
+
+// The persisted preferences; declaration order is the order of the settings
+// file and of its array form.
+struct Settings {
+  std::string font_family = "system";
+  float font_size = 16.0f;
+  Theme theme = Theme::System;
+  bool show_file_panel = false;
+  bool show_outline_panel = false;
+  bool show_preview_panel = false;
+  Language language = Language::English;
+
+  bool operator==(const Settings&) const = default;
+};
+
+// The toolkit's 32-bit colour: 8-bit red, green, blue, alpha, premultiplied.
+struct Color32 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Color32&) const = default;
+};
+
+struct Palette {
+  Color32 background, surface, surface_alt, hover, active, border;
+  Color32 text, text_secondary, text_muted;
+  Color32 accent, accent_hover, on_accent;
+  Color32 danger, warning, window, shadow;
+  bool operator==(const Palette&) const = default;
+};
+
+// The outcome of the last command, shown by the status line. The kind's
+// number plus 25 is its entry in the label tables.
+struct StatusMessage {
+  enum Kind : std::uint8_t {
+    Ready,
+    NewDocument,
+    Opened,
+    OpenFailed,
+    Saved,
+    SaveFailed,
+    LoadedFolder,
+    ExportedHtml,
+    Exported,
+    ExportFailed,
+    JumpTo,
+  };
+  Kind kind = Ready;
+  std::string text;  // empty for Ready and NewDocument
+
+  bool operator==(const StatusMessage&) const = default;
+};
+
+// Character indices (Unicode scalar values) into the document, never bytes.
+struct Selection {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const Selection&) const = default;
+};
+
+// One run of inline text with one style.
+struct Span {
+  std::string text;
+  std::optional<std::string> link;
+  bool bold = false;
+  bool italic = false;
+  bool code = false;
+  bool operator==(const Span&) const = default;
+};
+
+struct Block {
+  struct Heading {
+    std::string text;
+    unsigned level = 1;
+    bool operator==(const Heading&) const = default;
+  };
+  struct Paragraph {
+    std::vector<Span> spans;
+    bool operator==(const Paragraph&) const = default;
+  };
+  struct CodeBlock {
+    std::string code;
+    bool operator==(const CodeBlock&) const = default;
+  };
+  struct Quote {
+    std::vector<Block> blocks;
+    bool operator==(const Quote&) const;
+  };
+  struct List {
+    std::vector<std::vector<Span>> items;
+    bool ordered = false;
+    bool operator==(const List&) const = default;
+  };
+  struct Rule {
+    bool operator==(const Rule&) const = default;
+  };
+  struct Table {
+    std::vector<std::vector<std::string>> rows;  // row 0 is the header row
+    bool operator==(const Table&) const = default;
+  };
+  struct Image {
+    std::string url;
+    std::string alt;
+    std::string title;
+    bool operator==(const Image&) const = default;
+  };
+
+  std::variant<Heading, Paragraph, CodeBlock, Quote, List, Rule, Table, Image> value;
+
+  bool operator==(const Block&) const = default;
+};
+
+inline bool Block::Quote::operator==(const Quote& other) const { return blocks == other.blocks; }
+
+struct OutlineEntry {
+  unsigned level = 1;
+  std::string title;
+  bool operator==(const OutlineEntry&) const = default;
+};
+
+struct FileNode {
+  std::string name;  // last path component, invalid characters as U+FFFD
+  std::filesystem::path path;
+  std::vector<FileNode> children;  // a folder's scanned contents, never empty
+  bool is_dir = false;
+  bool operator==(const FileNode&) const = default;
+};
+
+struct App {
+  Settings settings;
+  std::string document;
+  bool dirty = false;
+  std::optional<Selection> selection;
+  std::optional<std::filesystem::path> current_file;
+  std::optional<std::filesystem::path> folder;
+  std::vector<FileNode> file_tree;
+  std::set<std::filesystem::path> expanded_folders;
+  StatusMessage status;
+  std::vector<Block> preview_blocks;
+  std::vector<OutlineEntry> outline;
+  std::string parsed_text;
+  Palette palette;
+  bool is_dark = false;
+  std::optional<Theme> applied_theme;
+  float applied_font_size = 0.0f;
+  std::optional<std::string> applied_font_family;
+  bool settings_open = false;
+  bool close_dialog_open = false;
+
+  // `App::new`: loads the settings, resolves the palette and puts the welcome
+  // document of the interface language into the editor. Writes nothing.
+  static App create();
+};
+
+}  // namespace ondrel

@@ -1,0 +1,1 @@
+// The per-frame update (filled in with the shell).

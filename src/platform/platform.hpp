@@ -1,0 +1,101 @@
+#pragma once
+// Everything the program asks of the operating system. One source per system
+// implements it (platform_linux.cpp here); nothing else in the tree knows the OS.
+//
+// Tests replace the parts that would touch the user's machine (folders, the
+// light/dark preference, dialogs, the link opener) through `set_hooks`.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ondrel::platform {
+
+namespace fs = std::filesystem;
+
+// An operating-system error as the one line of text the user is shown.
+struct IoError {
+  std::string text;
+};
+
+template <class T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}
+  Result(IoError error) : value_(std::move(error)) {}
+  bool ok() const { return value_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  T& value() { return std::get<0>(value_); }
+  const T& value() const { return std::get<0>(value_); }
+  const IoError& error() const { return std::get<1>(value_); }
+
+ private:
+  std::variant<T, IoError> value_;
+};
+
+// --- per-user folders ---
+
+// The folder that holds settings.json, or none when the user's folders
+// cannot be determined.
+std::optional<fs::path> settings_folder();
+// The folder of the window shell's own store (geometry, widget memory).
+std::optional<fs::path> state_folder();
+
+// --- appearance ---
+
+// The system's light/dark preference for applications; anything missing or
+// failing means light (false).
+bool system_prefers_dark();
+
+// --- native dialogs (block the calling thread until closed) ---
+
+struct FileFilter {
+  std::string name;                     // e.g. "Markdown"
+  std::vector<std::string> extensions;  // without dots, e.g. {"md", "markdown", "txt"}
+};
+
+std::optional<fs::path> open_file_dialog(const FileFilter& filter);
+std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name);
+std::optional<fs::path> choose_folder_dialog();
+
+// --- other programs ---
+
+// Hands the URL to the system's opener as one argument; no shell is involved.
+// The caller decides which URLs may be opened at all.
+void open_url(const std::string& url);
+
+// --- files (read and written whole; nothing stays open) ---
+
+// The whole file as text; fails with "stream did not contain valid UTF-8"
+// when the bytes are not UTF-8. Nothing is removed or converted.
+Result<std::string> read_text_file(const fs::path& path);
+Result<std::string> read_binary_file(const fs::path& path);
+// Creates the folder with its missing parents; an existing folder is fine.
+std::optional<IoError> create_folders(const fs::path& folder);
+// Replaces the file's contents so that a failed or cut-short write leaves the
+// old contents whole: a temporary file beside the target, flushed and synced,
+// renamed over it. A symbolic link is written through to its target, the
+// target's permission bits are kept, and a file with several hard links is
+// written in place (a rename would split it from its other names).
+std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes);
+
+// --- test seam ---
+
+struct Hooks {
+  std::function<std::optional<fs::path>()> settings_folder;
+  std::function<std::optional<fs::path>()> state_folder;
+  std::function<bool()> system_prefers_dark;
+  std::function<std::optional<fs::path>(const FileFilter&)> open_file_dialog;
+  std::function<std::optional<fs::path>(const FileFilter&, std::string_view)> save_file_dialog;
+  std::function<std::optional<fs::path>()> choose_folder_dialog;
+  std::function<void(const std::string&)> open_url;
+};
+
+// Each hook that is set replaces the system's answer; nullptr restores the
+// system. The hooks must outlive their installation.
+void set_hooks(const Hooks* hooks);
+
+}  // namespace ondrel::platform

@@ -1,0 +1,27 @@
+#pragma once
+// The settings file: where it lives, how it is read (all or nothing, silently
+// falling back to the defaults) and its exact text form.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/app.hpp"
+
+namespace ondrel {
+
+// Full path of settings.json, computed afresh on every call; none when the
+// user's folders cannot be determined.
+std::optional<std::filesystem::path> settings_path();
+
+// The record in the file, or the all-default record on any failure.
+Settings load_settings();
+// Parses the file's text by the reading rules; none when anything is wrong.
+std::optional<Settings> parse_settings(std::string_view text);
+
+// The file's exact text for a record (two-space indent, no final line feed).
+std::string settings_text(const Settings& settings);
+// Creates the folder and replaces the file; every failure is ignored.
+void save_settings(const Settings& settings);
+
+}  // namespace ondrel

@@ -1,0 +1,5 @@
+#pragma once
+// The toolkit layer's per-run context (filled in with the shell).
+namespace ui {
+class Context;
+}

@@ -1,0 +1,3 @@
+list(APPEND ONDREL_UI_SOURCES
+  src/ui/context.cpp
+)
