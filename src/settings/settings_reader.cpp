@@ -1,7 +1,8 @@
 // Reads the settings file's text into a record, all or nothing. nlohmann's SAX
 // parser checks the JSON grammar (iteratively, so deep nesting inside a skipped
 // value cannot exhaust the stack); this reader adds what it does not check: a
-// leading byte-order mark, a repeated key, and the kinds of the seven values.
+// leading byte-order mark, a NUL byte, a repeated key, and the kinds of the
+// seven values.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -249,8 +250,9 @@ class Reader {
 }  // namespace
 
 std::optional<Settings> parse_settings(std::string_view text) {
-  // nlohmann would skip a byte-order mark; the file must not have one.
-  if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+  // nlohmann would skip a byte-order mark, and it takes a NUL byte for the end
+  // of the text; a raw NUL is valid nowhere in JSON.
+  if (text.starts_with("\xEF\xBB\xBF") || text.find('\0') != std::string_view::npos) return std::nullopt;
   const char* read_up_to = text.data();
   Reader reader(text, &read_up_to);
   try {
