@@ -1,5 +1,7 @@
 # Core sources never include the toolkit; UI sources form the toolkit layer;
 # app sources draw the program with it.
-list(APPEND ONDREL_CORE_SOURCES)
+list(APPEND ONDREL_CORE_SOURCES
+  src/labels/labels.cpp
+)
 list(APPEND ONDREL_UI_SOURCES)
 list(APPEND ONDREL_APP_SOURCES)

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file: where it lives, how it is read (all or nothing, silently
 // falling back to the defaults) and its exact text form.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +10,18 @@
 #include "app/app.hpp"
 
 namespace ondrel {
+
+// The seven keys in declaration order, which is also the array form's order.
+inline constexpr std::array<std::string_view, 7> kSettingsKeys = {
+    "font_family", "font_size", "theme", "show_file_panel", "show_outline_panel", "show_preview_panel", "language",
+};
+
+// The texts the file uses for the two enumerations ("light", "zh", ...).
+std::string_view theme_text(Theme theme);
+std::string_view language_text(Language language);
+// Exact, case-sensitive matches only.
+std::optional<Theme> theme_from_text(std::string_view text);
+std::optional<Language> language_from_text(std::string_view text);
 
 // Full path of settings.json, computed afresh on every call; none when the
 // user's folders cannot be determined.

@@ -1,1 +1,104 @@
 #include "ui/context.hpp"
+
+#include <algorithm>
+
+#include "ui/layout.hpp"
+
+namespace ui {
+
+int FrameInput::consume_ctrl_key(int key) {
+  const auto before = key_presses.size();
+  std::erase_if(key_presses, [key](const KeyPress& p) { return p.key == key && (p.mods & kModCtrl) != 0; });
+  return static_cast<int>(before - key_presses.size());
+}
+
+ImTextureID HeadlessTextures::create(const std::uint8_t*, int, int) {
+  ++live_;
+  return reinterpret_cast<ImTextureID>(next_++);
+}
+
+Context::Context(ImVec2 display_size) {
+  IMGUI_CHECKVERSION();
+  imgui_ = ImGui::CreateContext(&fonts_.atlas());
+  ImGui::SetCurrentContext(imgui_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the shell keeps the toolkit's memory in its own store
+  io.LogFilename = nullptr;
+  io.DisplaySize = display_size;
+  io.ConfigWindowsMoveFromTitleBarOnly = true;
+}
+
+Context::~Context() {
+  ImGui::SetCurrentContext(imgui_);
+  ImGui::DestroyContext(imgui_);
+}
+
+ImGuiIO& Context::io() {
+  ImGui::SetCurrentContext(imgui_);
+  return ImGui::GetIO();
+}
+
+void Context::set_textures(TextureStore* textures) {
+  textures_ = textures != nullptr ? textures : &headless_textures_;
+}
+
+ImFont* Context::font(const FontSpec& spec) { return fonts_.get(spec.family, spec.size, spec.italic); }
+
+void Context::request_repaint_after(double seconds) { timers_.push_back(time_ + std::max(0.0, seconds)); }
+
+std::optional<double> Context::next_timed_repaint() const {
+  if (timers_.empty()) return std::nullopt;
+  const double due = *std::min_element(timers_.begin(), timers_.end());
+  return std::max(0.0, due - time_);
+}
+
+void Context::take_repaint_requests() {
+  repaint_requested_ = false;
+  std::erase_if(timers_, [this](double due) { return due <= time_; });
+}
+
+bool Context::window_should_close() const { return (close_requested_ && !close_cancelled_) || close_sent_; }
+
+void Context::begin_frame(float delta_seconds) {
+  ImGui::SetCurrentContext(imgui_);
+  if (fonts_.rebuild() && upload_atlas_) upload_atlas_();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DeltaTime = delta_seconds > 0 ? delta_seconds : 1.0f / 60.0f;
+  time_ += io.DeltaTime;
+  take_repaint_requests();
+  close_cancelled_ = false;
+  close_sent_ = false;
+  layout_stack_.clear();
+  free_area_ = ImRect({0, 0}, io.DisplaySize);
+  ImGui::NewFrame();
+  ImGui::PushFont(font(style_.text.body));
+  font_pushed_ = true;
+}
+
+void Context::end_frame() {
+  IM_ASSERT(layout_stack_.empty() && "a layout region was left open");
+  if (font_pushed_) ImGui::PopFont();
+  font_pushed_ = false;
+  ImGui::Render();
+  input_.clear();
+  ++frame_count_;
+  // Text asked for a face, size or glyph the atlas lacks: draw it next frame.
+  if (fonts_.needs_rebuild()) request_repaint();
+}
+
+float Context::animate_bool(ImGuiID id, bool value) {
+  Animation& a = animations_[id];
+  const float duration = style_.animation_time;
+  if (a.last_frame < 0) {
+    a.value = value ? 1.0f : 0.0f;  // a new widget starts at rest
+  } else if (a.last_frame != frame_count_) {
+    const float step = duration > 0 ? ImGui::GetIO().DeltaTime / duration : 1.0f;
+    a.value = value ? std::min(1.0f, a.value + step) : std::max(0.0f, a.value - step);
+  }
+  a.last_frame = frame_count_;
+  a.target = value;
+  if (a.value != (value ? 1.0f : 0.0f)) request_repaint();
+  return a.value;
+}
+
+}  // namespace ui

@@ -1,5 +1,128 @@
 #pragma once
-// The toolkit layer's per-run context (filled in with the shell).
+// The toolkit layer's context: one per window. It owns the ImGui context and
+// everything the frame needs beyond it (fonts, input, per-widget memory, the
+// extra style, repaint requests, window commands). The shell drives it in a
+// real window; tests drive it headless with `begin_frame`/`end_frame`.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "ui/fonts.hpp"
+#include "ui/input.hpp"
+#include "ui/memory.hpp"
+#include "ui/style.hpp"
+#include "ui/textures.hpp"
+
 namespace ui {
-class Context;
-}
+
+struct LayoutFrame;
+
+class Context {
+ public:
+  // A context without a window: display size and textures are the caller's.
+  explicit Context(ImVec2 display_size = {1180, 780});
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // --- frames ---
+  // Rebuilds the font atlas when the last frame asked for something new,
+  // then starts the toolkit's frame with the body font pushed.
+  void begin_frame(float delta_seconds);
+  // Ends the toolkit's frame (ImGui::Render) and clears this frame's input.
+  void end_frame();
+  double time() const { return time_; }
+  int frame_count() const { return frame_count_; }
+
+  ImGuiIO& io();
+  FrameInput& input() { return input_; }
+  FontManager& fonts() { return fonts_; }
+  Memory& memory() { return memory_; }
+  StyleExtras& style() { return style_; }
+  const StyleExtras& style() const { return style_; }
+  TextureStore& textures() { return *textures_; }
+  void set_textures(TextureStore* textures);  // nullptr: back to headless
+  // Called after the font atlas was rebuilt, so a renderer can upload it.
+  void set_atlas_uploader(std::function<void()> upload) { upload_atlas_ = std::move(upload); }
+
+  // The font for a spec in this frame (see FontManager::get).
+  ImFont* font(const FontSpec& spec);
+
+  // --- repaint ---
+  void request_repaint() { repaint_requested_ = true; }
+  // Asks for a frame once `seconds` have passed, without any input.
+  void request_repaint_after(double seconds);
+  bool repaint_requested() const { return repaint_requested_; }
+  // Seconds until the earliest timed repaint, if any; due ones count as 0.
+  std::optional<double> next_timed_repaint() const;
+  // The shell takes the requests when it decides whether to draw.
+  void take_repaint_requests();
+
+  // --- window commands ---
+  void set_close_requested(bool requested) { close_requested_ = requested; }
+  bool close_requested() const { return close_requested_; }
+  void cancel_close() { close_cancelled_ = true; }
+  bool close_cancelled() const { return close_cancelled_; }
+  void send_close() { close_sent_ = true; }
+  bool close_sent() const { return close_sent_; }
+  // Decided after each frame: whether the window goes away now.
+  bool window_should_close() const;
+
+  // --- small shared behaviours ---
+  // The animated boolean of a widget: moves linearly from 0 to 1 (or back)
+  // over the style's animation time and asks for frames while it moves.
+  float animate_bool(ImGuiID id, bool value);
+  void set_hand_cursor() { ImGui::SetMouseCursor(ImGuiMouseCursor_Hand); }
+
+  // State a widget keeps between frames under its id (a text editor's cursor
+  // and undo history, say). Dropped only with the context.
+  template <class T>
+  T& widget_state(ImGuiID id) {
+    std::shared_ptr<void>& slot = widget_states_[{id, std::type_index(typeid(T))}];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
+  // Layout regions opened in this frame (see layout.hpp).
+  std::vector<LayoutFrame>& layout_stack() { return layout_stack_; }
+  // What the panels placed so far in this frame leave of the window.
+  ImRect& free_area() { return free_area_; }
+
+ private:
+  struct Animation {
+    float value = 0;
+    bool target = false;
+    int last_frame = -1;
+  };
+
+  ImGuiContext* imgui_ = nullptr;
+  FrameInput input_;
+  FontManager fonts_;
+  Memory memory_;
+  StyleExtras style_;
+  HeadlessTextures headless_textures_;
+  TextureStore* textures_ = &headless_textures_;
+  std::map<ImGuiID, Animation> animations_;
+  std::map<std::pair<ImGuiID, std::type_index>, std::shared_ptr<void>> widget_states_;
+  std::vector<double> timers_;  // absolute times
+  std::vector<LayoutFrame> layout_stack_;
+  ImRect free_area_;
+  std::function<void()> upload_atlas_;
+  double time_ = 0;
+  int frame_count_ = 0;
+  bool repaint_requested_ = false;
+  bool close_requested_ = false;
+  bool close_cancelled_ = false;
+  bool close_sent_ = false;
+  bool font_pushed_ = false;
+};
+
+}  // namespace ui

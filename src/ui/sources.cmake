@@ -1,3 +1,9 @@
 list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
+  src/ui/fonts.cpp
+  src/ui/layout.cpp
+  src/ui/memory.cpp
+  src/ui/panels.cpp
+  src/ui/shell.cpp
+  src/ui/store.cpp
 )

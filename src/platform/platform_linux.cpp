@@ -1,0 +1,322 @@
+// Linux: XDG folders, the desktop's colour-scheme preference, GTK 3 file
+// choosers, xdg-open, and POSIX file replacement.
+#include <errno.h>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <random>
+
+#include "platform/platform.hpp"
+#include "text/utf8.hpp"
+
+namespace ondrel::platform {
+
+namespace {
+
+// The one mutable global of the program: the test seam.
+std::atomic<const Hooks*> g_hooks{nullptr};
+
+const Hooks* hooks() { return g_hooks.load(std::memory_order_acquire); }
+
+IoError errno_error(int code) { return IoError{std::strerror(code)}; }
+
+std::optional<fs::path> xdg_folder(const char* variable, const char* fallback_below_home) {
+  if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
+    return fs::path(value) / "ondrel";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    return fs::path(home) / fallback_below_home / "ondrel";
+  }
+  return std::nullopt;
+}
+
+// --- light/dark preference ---
+
+// The Settings portal: org.freedesktop.appearance color-scheme, 1 = prefer dark.
+std::optional<bool> portal_prefers_dark() {
+  // Without a session bus GIO would try to autolaunch one; don't.
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) return std::nullopt;
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (bus == nullptr) {
+    g_clear_error(&error);
+    return std::nullopt;
+  }
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+      "Read", g_variant_new("(ss)", "org.freedesktop.appearance", "color-scheme"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
+  g_object_unref(bus);
+  if (reply == nullptr) {
+    g_clear_error(&error);
+    return std::nullopt;
+  }
+  std::optional<bool> result;
+  GVariant* outer = nullptr;
+  g_variant_get(reply, "(v)", &outer);
+  // Older portals wrap the value in one more variant.
+  GVariant* value = outer;
+  if (g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) value = g_variant_get_variant(outer);
+  if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) result = g_variant_get_uint32(value) == 1;
+  if (value != outer) g_variant_unref(value);
+  g_variant_unref(outer);
+  g_variant_unref(reply);
+  return result;
+}
+
+std::optional<bool> gsettings_prefers_dark() {
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  if (source == nullptr) return std::nullopt;
+  GSettingsSchema* schema = g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE);
+  if (schema == nullptr) return std::nullopt;
+  std::optional<bool> result;
+  if (g_settings_schema_has_key(schema, "color-scheme")) {
+    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    gchar* value = g_settings_get_string(settings, "color-scheme");
+    result = value != nullptr && std::strcmp(value, "prefer-dark") == 0;
+    g_free(value);
+    g_object_unref(settings);
+  }
+  g_settings_schema_unref(schema);
+  return result;
+}
+
+// --- dialogs ---
+
+std::atomic<bool> g_gtk_started{false};
+
+bool gtk_ready() {
+  // gtk_disable_setlocale only counts before the first initialisation; the
+  // program's number formatting must not follow the user's locale.
+  if (!g_gtk_started.exchange(true)) gtk_disable_setlocale();
+  return gtk_init_check(nullptr, nullptr);
+}
+
+void pump_gtk() {
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+
+// "md" -> "*.[mM][dD]": GTK's patterns are case-sensitive.
+std::string case_blind_pattern(const std::string& extension) {
+  std::string pattern = "*.";
+  for (char c : extension) {
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (lower == upper) {
+      pattern.push_back(c);
+    } else {
+      pattern += {'[', lower, upper, ']'};
+    }
+  }
+  return pattern;
+}
+
+std::optional<fs::path> run_chooser(GtkFileChooserAction action, const char* title, const char* accept,
+                                    const FileFilter* filter, std::string_view default_name) {
+  if (!gtk_ready()) return std::nullopt;
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
+                                                  GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  if (filter != nullptr) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter->name.c_str());
+    for (const std::string& extension : filter->extensions) {
+      gtk_file_filter_add_pattern(gtk_filter, case_blind_pattern(extension).c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, gtk_filter);
+  }
+  if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_current_name(chooser, std::string(default_name).c_str());
+  }
+  if (action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
+    // Without a current folder GTK keeps "Select" disabled.
+    if (const char* home = g_get_home_dir()) gtk_file_chooser_set_current_folder(chooser, home);
+  }
+  std::optional<fs::path> result;
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
+      result = fs::path(name);
+      g_free(name);
+    }
+  }
+  gtk_widget_destroy(dialog);
+  pump_gtk();
+  return result;
+}
+
+// --- files ---
+
+// Follows a chain of symbolic links to the path that finally gets written.
+fs::path resolve_links(const fs::path& path) {
+  fs::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec)) || ec) return current;
+    fs::path target = fs::read_symlink(current, ec);
+    if (ec) return current;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return current;
+}
+
+std::optional<IoError> write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno_error(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+
+std::optional<IoError> write_in_place(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return errno_error(errno);
+  std::optional<IoError> error = write_all(fd, bytes);
+  if (!error && ::fsync(fd) != 0) error = errno_error(errno);
+  if (::close(fd) != 0 && !error) error = errno_error(errno);
+  return error;
+}
+
+void sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+std::optional<fs::path> settings_folder() {
+  if (const Hooks* h = hooks(); h && h->settings_folder) return h->settings_folder();
+  return xdg_folder("XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<fs::path> state_folder() {
+  if (const Hooks* h = hooks(); h && h->state_folder) return h->state_folder();
+  return xdg_folder("XDG_STATE_HOME", ".local/state");
+}
+
+bool system_prefers_dark() {
+  if (const Hooks* h = hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
+  if (std::optional<bool> portal = portal_prefers_dark()) return *portal;
+  return gsettings_prefers_dark().value_or(false);
+}
+
+std::optional<fs::path> open_file_dialog(const FileFilter& filter) {
+  if (const Hooks* h = hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
+  return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "_Open", &filter, {});
+}
+
+std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name) {
+  if (const Hooks* h = hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
+  return run_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", "_Save", &filter, default_name);
+}
+
+std::optional<fs::path> choose_folder_dialog() {
+  if (const Hooks* h = hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
+  return run_chooser(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Select Folder", "_Select", nullptr, {});
+}
+
+void open_url(const std::string& url) {
+  if (const Hooks* h = hooks(); h && h->open_url) return h->open_url(url);
+  // One argument vector, no shell; GLib reaps the child through a double fork.
+  gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
+  g_spawn_async(nullptr, argv, nullptr,
+                static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                         G_SPAWN_STDERR_TO_DEV_NULL),
+                nullptr, nullptr, nullptr, nullptr);
+}
+
+Result<std::string> read_binary_file(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno_error(errno);
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      return errno_error(code);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+Result<std::string> read_text_file(const fs::path& path) {
+  Result<std::string> bytes = read_binary_file(path);
+  if (bytes && !utf8::is_valid(bytes.value())) return IoError{"stream did not contain valid UTF-8"};
+  return bytes;
+}
+
+std::optional<IoError> create_folders(const fs::path& folder) {
+  if (folder.empty()) return std::nullopt;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return IoError{ec.message()};
+  return std::nullopt;
+}
+
+std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes) {
+  const fs::path target = resolve_links(path);
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return errno_error(EISDIR);
+  // Renaming over a file with other hard links would split it from them.
+  if (exists && S_ISREG(existing.st_mode) && existing.st_nlink > 1) return write_in_place(target, bytes);
+
+  const fs::path folder = target.parent_path();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(random() % 1000000000));
+    // 0666 lets the user's umask decide, as for any new file.
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return errno_error(errno);
+  }
+  if (fd < 0) return errno_error(EEXIST);
+
+  std::optional<IoError> error = write_all(fd, bytes);
+  if (!error && exists) {
+    // Best effort: keep the old file's permission bits and owner.
+    ::fchmod(fd, existing.st_mode & 07777);
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+      // Only root may give a file away; the permissions still hold.
+    }
+  }
+  if (!error && ::fsync(fd) != 0) error = errno_error(errno);
+  if (::close(fd) != 0 && !error) error = errno_error(errno);
+  if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno_error(errno);
+  if (error) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  sync_folder(folder);
+  return std::nullopt;
+}
+
+void set_hooks(const Hooks* hooks) { g_hooks.store(hooks, std::memory_order_release); }
+
+}  // namespace ondrel::platform

@@ -1,0 +1,36 @@
+#pragma once
+// This frame's keyboard input as the program sees it: every key press in
+// order (so two presses before a frame stay two), and typed characters as
+// full code points (the toolkit's own queue is 16-bit and would mangle
+// characters above U+FFFF).
+#include <vector>
+
+namespace ui {
+
+// GLFW's modifier bits and key codes, so tests need no window.
+inline constexpr int kModShift = 0x0001;
+inline constexpr int kModCtrl = 0x0002;
+inline constexpr int kModAlt = 0x0004;
+inline constexpr int kModSuper = 0x0008;
+
+struct KeyPress {
+  int key = 0;   // GLFW key code
+  int mods = 0;  // kMod* bits
+  bool repeat = false;
+};
+
+struct FrameInput {
+  std::vector<KeyPress> key_presses;
+  std::vector<char32_t> chars;
+
+  bool empty() const { return key_presses.empty() && chars.empty(); }
+  void clear() {
+    key_presses.clear();
+    chars.clear();
+  }
+  // Removes every press of `key` with Ctrl held (whatever else is held) and
+  // tells how many there were.
+  int consume_ctrl_key(int key);
+};
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+// Panels along the window's edges and the central area between them. Each
+// panel takes its strip from what the earlier panels of the frame left; the
+// central panel takes the rest. Side panels keep their width, as the user
+// dragged it, in the per-widget memory under their id.
+#include "ui/context.hpp"
+#include "ui/layout.hpp"
+
+namespace ui {
+
+enum class Side { Left, Right };
+
+struct PanelStyle {
+  Margin inner;
+  ImU32 fill = 0;
+};
+
+struct SidePanelOptions {
+  const char* id = "";
+  Side side = Side::Left;
+  float default_width = 200;
+  float min_width = 100;
+  float max_width = 400;
+  bool resizable = true;
+  PanelStyle style;
+};
+
+// Its height is that of its contents plus the margins.
+void begin_top_panel(Context& ctx, const char* id, const PanelStyle& style);
+void end_top_panel(Context& ctx);
+
+void begin_side_panel(Context& ctx, const SidePanelOptions& options);
+void end_side_panel(Context& ctx);
+
+void begin_central_panel(Context& ctx, const char* id, const PanelStyle& style);
+void end_central_panel(Context& ctx);
+
+// The width a side panel has in memory (its default before the first drag).
+float side_panel_width(Context& ctx, const SidePanelOptions& options);
+
+}  // namespace ui
