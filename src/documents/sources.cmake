@@ -1,6 +1,16 @@
 # Core sources never include the toolkit; UI sources form the toolkit layer;
 # app sources draw the program with it.
-list(APPEND ONDREL_CORE_SOURCES)
+list(APPEND ONDREL_CORE_SOURCES
+  src/documents/display_name.cpp
+  src/documents/document_commands.cpp
+  src/documents/document_files.cpp
+  src/documents/editing.cpp
+  src/documents/folder_scan.cpp
+  src/documents/links.cpp
+  src/documents/markdown_parser.cpp
+  src/documents/outline_builder.cpp
+  src/documents/preview_builder.cpp
+)
 list(APPEND ONDREL_UI_SOURCES)
 list(APPEND ONDREL_APP_SOURCES
   src/documents/file_panel.cpp

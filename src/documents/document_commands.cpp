@@ -1,0 +1,65 @@
+#include "documents/document_commands.hpp"
+
+#include <optional>
+#include <string>
+
+#include "documents/document_files.hpp"
+#include "documents/folder_scan.hpp"
+#include "platform/platform.hpp"
+
+namespace ondrel {
+
+namespace {
+
+// Saving or opening a file makes its folder the file panel's folder.
+void show_folder_of(App& app, const std::filesystem::path& file) {
+  if (!file.has_parent_path()) return;
+  app.folder = file.parent_path();
+  app.file_tree = scan_folder(*app.folder);
+}
+
+}  // namespace
+
+void new_document(App& app) {
+  if (app.dirty) {
+    save_document(app);
+    if (app.dirty) return;
+  }
+  app.document.clear();
+  app.current_file.reset();
+  app.dirty = false;
+  app.status = StatusMessage{StatusMessage::NewDocument, {}};
+}
+
+void open_file(App& app, const std::filesystem::path& path) {
+  platform::Result<std::string> read = platform::read_text_file(path);
+  if (!read) {
+    app.status = StatusMessage{StatusMessage::OpenFailed, read.error().text};
+    return;
+  }
+  app.document = std::move(read.value());
+  app.current_file = path;
+  show_folder_of(app, path);
+  app.dirty = false;
+  app.status = StatusMessage{StatusMessage::Opened, display_name(path)};
+}
+
+void open_with_dialog(App& app) {
+  if (const auto path = platform::open_file_dialog(markdown_filter())) open_file(app, *path);
+}
+
+void save_document(App& app) {
+  std::optional<std::filesystem::path> target = app.current_file;
+  if (!target) target = platform::save_file_dialog(markdown_filter(), "untitled.md");
+  if (!target) return;
+  if (const auto error = write_document_file(*target, app.document)) {
+    app.status = StatusMessage{StatusMessage::SaveFailed, error->text};
+    return;
+  }
+  app.current_file = *target;
+  show_folder_of(app, *target);
+  app.dirty = false;
+  app.status = StatusMessage{StatusMessage::Saved, display_name(*target)};
+}
+
+}  // namespace ondrel

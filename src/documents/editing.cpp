@@ -1,0 +1,82 @@
+#include "documents/editing.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "text/utf8.hpp"
+
+namespace ondrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kBlockMarkers = {"### ", "## ", "# ", "- ", "> ", "1. "};
+
+std::string_view without_block_marker(std::string_view line) {
+  for (std::string_view marker : kBlockMarkers) {
+    if (line.starts_with(marker)) return line.substr(marker.size());
+  }
+  return line;
+}
+
+std::string spliced(std::string_view text, std::size_t from, std::size_t to, std::string_view middle) {
+  std::string out;
+  out.reserve(text.size() - (to - from) + middle.size());
+  out.append(text.substr(0, from));
+  out.append(middle);
+  out.append(text.substr(to));
+  return out;
+}
+
+}  // namespace
+
+void toggle_line_prefix(App& app, std::string_view prefix) {
+  if (!app.selection) return;
+  const std::string_view text = app.document;
+  const std::size_t cursor = utf8::byte_offset(text, app.selection->start);
+  // Line feeds are single bytes in UTF-8, so byte searches find the lines.
+  const std::size_t last_feed = cursor == 0 ? std::string_view::npos : text.rfind('\n', cursor - 1);
+  const std::size_t line_start = last_feed == std::string_view::npos ? 0 : last_feed + 1;
+  const std::size_t line_end = std::min(text.find('\n', line_start), text.size());
+  const std::string_view line = text.substr(line_start, line_end - line_start);
+  const std::string_view stripped = without_block_marker(line);
+  std::string new_line;
+  if (!line.starts_with(prefix)) new_line = prefix;
+  new_line += stripped;
+  const std::size_t caret = utf8::count_chars(text.substr(0, line_start)) + utf8::count_chars(new_line);
+  app.document = spliced(text, line_start, line_end, new_line);
+  app.selection = Selection{caret, caret};
+  app.dirty = true;
+}
+
+void wrap_selection(App& app, std::string_view before, std::string_view after, std::string_view placeholder) {
+  if (!app.selection) return;
+  const std::string_view text = app.document;
+  const std::size_t count = utf8::count_chars(text);
+  const std::size_t s = std::min(std::min(app.selection->start, app.selection->end), count);
+  const std::size_t e = std::min(std::max(app.selection->start, app.selection->end), count);
+  const std::size_t from = utf8::byte_offset(text, s);
+  const std::size_t to = from + utf8::byte_offset(text.substr(from), e - s);
+  const std::string_view inner = s == e ? placeholder : text.substr(from, to - from);
+  std::string middle;
+  middle.reserve(before.size() + inner.size() + after.size());
+  middle.append(before).append(inner).append(after);
+  const std::size_t inner_start = s + utf8::count_chars(before);
+  const std::size_t inner_end = inner_start + utf8::count_chars(inner);
+  app.document = spliced(text, from, to, middle);
+  app.selection = Selection{inner_start, inner_end};
+  app.dirty = true;
+}
+
+void insert_at_cursor(App& app, std::string_view text) {
+  const std::string_view document = app.document;
+  const std::size_t count = utf8::count_chars(document);
+  const std::size_t at = std::min(app.selection ? app.selection->start : count, count);
+  const std::size_t offset = utf8::byte_offset(document, at);
+  const std::size_t caret = at + utf8::count_chars(text);
+  app.document = spliced(document, offset, offset, text);
+  app.selection = Selection{caret, caret};
+  app.dirty = true;
+}
+
+}  // namespace ondrel

@@ -1,0 +1,107 @@
+#pragma once
+// A small owner of one cmark-gfm parse. `MarkdownDocument` holds the parser
+// (which keeps the attached extensions alive for the HTML renderer) and the
+// tree; `MarkdownEvents` walks the tree as a stream of enter and exit events.
+// Leaf nodes (text, code, breaks, HTML, code blocks, rules) give only an enter
+// event. Every view handed out borrows from the document and dies with it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct cmark_parser;
+struct cmark_node;
+struct cmark_iter;
+
+namespace ondrel::markdown {
+
+// Plain CommonMark, or with exactly the tables, strikethrough and task-list
+// extensions (nothing else: no footnotes, no smart punctuation).
+enum class Syntax : std::uint8_t { CommonMark, Gfm };
+
+enum class NodeKind : std::uint8_t {
+  Document,
+  BlockQuote,
+  List,
+  Item,
+  CodeBlock,
+  HtmlBlock,
+  Paragraph,
+  Heading,
+  ThematicBreak,
+  Text,
+  SoftBreak,
+  LineBreak,
+  Code,
+  HtmlInline,
+  Emph,
+  Strong,
+  Link,
+  Image,
+  Table,
+  TableHead,
+  TableRow,
+  TableCell,
+  Strikethrough,
+  Other,  // custom nodes, footnotes: nothing this program reads
+};
+
+// A borrowed view of one node.
+class Node {
+ public:
+  explicit Node(cmark_node* node) : node_(node) {}
+  NodeKind kind() const;
+  // Text of Text, Code, CodeBlock, HtmlBlock and HtmlInline nodes.
+  std::string_view literal() const;
+  unsigned heading_level() const;
+  bool is_ordered_list() const;
+  std::string_view url() const;    // links and images
+  std::string_view title() const;  // links and images
+  // A paragraph that is the direct child of an item of a tight list. cmark
+  // keeps such paragraphs in the tree although they render without <p>;
+  // readers that treat a tight item's text as the item's own skip them.
+  bool is_tight_paragraph() const;
+
+ private:
+  cmark_node* node_;
+};
+
+struct Event {
+  bool enter = true;
+  Node node;
+};
+
+class MarkdownDocument {
+ public:
+  // `options` are cmark's CMARK_OPT_* flags.
+  MarkdownDocument(std::string_view text, Syntax syntax, int options = 0);
+  ~MarkdownDocument();
+  MarkdownDocument(const MarkdownDocument&) = delete;
+  MarkdownDocument& operator=(const MarkdownDocument&) = delete;
+
+  cmark_node* root() const { return root_; }
+  // The renderer of the syntax the text was parsed with.
+  std::string render_html(int options) const;
+
+ private:
+  cmark_parser* parser_ = nullptr;
+  cmark_node* root_ = nullptr;
+};
+
+class MarkdownEvents {
+ public:
+  explicit MarkdownEvents(const MarkdownDocument& document);
+  ~MarkdownEvents();
+  MarkdownEvents(const MarkdownEvents&) = delete;
+  MarkdownEvents& operator=(const MarkdownEvents&) = delete;
+
+  // The next event, or none at the end of the stream. The document node's own
+  // enter and exit are left out.
+  std::optional<Event> next();
+
+ private:
+  cmark_iter* iter_ = nullptr;
+};
+
+}  // namespace ondrel::markdown

@@ -1,0 +1,38 @@
+#include "documents/outline_builder.hpp"
+
+#include <string>
+
+#include "documents/markdown_parser.hpp"
+#include "text/utf8.hpp"
+
+namespace ondrel {
+
+// No extensions here: strikethrough markup stays in a title as typed. Only
+// text nodes count, so inline code, breaks and inline HTML add nothing; the
+// two lines of a setext heading therefore join without a space.
+std::vector<OutlineEntry> build_outline(std::string_view document) {
+  const markdown::MarkdownDocument parsed(document, markdown::Syntax::CommonMark);
+  markdown::MarkdownEvents events(parsed);
+  std::vector<OutlineEntry> entries;
+  std::string title;
+  unsigned level = 1;
+  bool in_heading = false;
+  while (const auto event = events.next()) {
+    const markdown::NodeKind kind = event->node.kind();
+    if (kind == markdown::NodeKind::Heading) {
+      if (event->enter) {
+        level = event->node.heading_level();
+        title.clear();
+        in_heading = true;
+      } else if (in_heading) {
+        entries.push_back(OutlineEntry{level, std::string(utf8::trim_white_space(title))});
+        in_heading = false;
+      }
+    } else if (kind == markdown::NodeKind::Text && in_heading) {
+      title += event->node.literal();
+    }
+  }
+  return entries;
+}
+
+}  // namespace ondrel

@@ -1,0 +1,174 @@
+#include "documents/preview_builder.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "documents/markdown_parser.hpp"
+
+namespace ondrel {
+
+namespace {
+
+using markdown::NodeKind;
+
+std::string joined_text(const std::vector<Span>& spans) {
+  std::string out;
+  for (const Span& span : spans) out += span.text;
+  return out;
+}
+
+// The builder keeps deliberately simple books: one open list slot, flags
+// rather than counters for emphasis, one table at a time. The preview's
+// simplifications (a nested list replaces its outer list, a picture lands
+// before its container) follow from that and are intended.
+struct PreviewBuilder {
+  struct OpenList {
+    std::vector<std::vector<Span>> items;
+    bool ordered = false;
+  };
+
+  std::vector<Block> result;
+  std::vector<Span> spans;
+  bool bold = false;
+  bool italic = false;
+  std::optional<std::string> link;
+  bool in_image = false;
+  std::string image_url;
+  std::string image_title;
+  std::string image_alt;
+  std::optional<OpenList> open_list;
+  std::vector<std::vector<Block>> quote_stack;
+  std::size_t quotes_beyond_limit = 0;
+  std::optional<std::vector<std::vector<std::string>>> open_table;
+  std::vector<std::string> row;
+
+  template <class T>
+  void push(T block) {
+    auto& target = quote_stack.empty() ? result : quote_stack.back();
+    target.push_back(Block{std::move(block)});
+  }
+
+  void enter(const markdown::Node& node);
+  void exit(const markdown::Node& node);
+  void enter_leaf(const markdown::Node& node);
+  void text(std::string_view text);
+  void finish_row();
+};
+
+void PreviewBuilder::enter(const markdown::Node& node) {
+  switch (node.kind()) {
+    case NodeKind::Paragraph:
+      // A tight item's paragraph is the item's own text.
+      if (!node.is_tight_paragraph()) spans.clear();
+      break;
+    case NodeKind::Heading:
+    case NodeKind::Item:
+    case NodeKind::TableCell: spans.clear(); break;
+    case NodeKind::BlockQuote:
+      if (quote_stack.size() < kMaxPreviewQuoteDepth) {
+        quote_stack.emplace_back();
+      } else {
+        ++quotes_beyond_limit;
+      }
+      break;
+    case NodeKind::List: open_list = OpenList{{}, node.is_ordered_list()}; break;
+    case NodeKind::Table: open_table.emplace(); break;
+    case NodeKind::TableRow: row.clear(); break;
+    case NodeKind::Emph: italic = true; break;
+    case NodeKind::Strong: bold = true; break;
+    case NodeKind::Link: link = std::string(node.url()); break;
+    case NodeKind::Image:
+      in_image = true;
+      image_url = node.url();
+      image_title = node.title();
+      image_alt.clear();
+      break;
+    default: enter_leaf(node); break;
+  }
+}
+
+// cmark reports leaves by their enter event alone; a code block's literal is
+// its whole text, so it stands for the start, the text and the end at once.
+void PreviewBuilder::enter_leaf(const markdown::Node& node) {
+  switch (node.kind()) {
+    case NodeKind::Text: text(node.literal()); break;
+    case NodeKind::Code: spans.push_back(Span{std::string(node.literal()), std::nullopt, false, false, true}); break;
+    case NodeKind::CodeBlock: push(Block::CodeBlock{std::string(node.literal())}); break;
+    case NodeKind::ThematicBreak: push(Block::Rule{}); break;
+    default: break;  // breaks, HTML, strikethrough, footnotes: nothing
+  }
+}
+
+void PreviewBuilder::exit(const markdown::Node& node) {
+  switch (node.kind()) {
+    case NodeKind::Paragraph:
+      if (!node.is_tight_paragraph()) push(Block::Paragraph{std::exchange(spans, {})});
+      break;
+    case NodeKind::Heading: push(Block::Heading{joined_text(std::exchange(spans, {})), node.heading_level()}); break;
+    case NodeKind::BlockQuote:
+      if (quotes_beyond_limit > 0) {
+        --quotes_beyond_limit;
+      } else if (!quote_stack.empty()) {
+        std::vector<Block> blocks = std::move(quote_stack.back());
+        quote_stack.pop_back();
+        push(Block::Quote{std::move(blocks)});
+      }
+      break;
+    case NodeKind::List:
+      if (open_list) push(Block::List{std::move(open_list->items), open_list->ordered});
+      open_list.reset();
+      break;
+    case NodeKind::Item:
+      if (open_list) open_list->items.push_back(std::exchange(spans, {}));
+      break;
+    case NodeKind::TableHead:
+    case NodeKind::TableRow: finish_row(); break;
+    case NodeKind::TableCell: row.push_back(joined_text(spans)); break;
+    case NodeKind::Table:
+      if (open_table) push(Block::Table{std::move(*open_table)});
+      open_table.reset();
+      break;
+    case NodeKind::Emph: italic = false; break;
+    case NodeKind::Strong: bold = false; break;
+    case NodeKind::Link: link.reset(); break;
+    case NodeKind::Image:
+      if (in_image) {
+        push(Block::Image{std::exchange(image_url, {}), std::exchange(image_alt, {}), std::exchange(image_title, {})});
+      }
+      in_image = false;
+      break;
+    default: break;
+  }
+}
+
+void PreviewBuilder::text(std::string_view text) {
+  if (in_image) {
+    image_alt += text;
+  } else {
+    spans.push_back(Span{std::string(text), link, bold, italic, false});
+  }
+}
+
+void PreviewBuilder::finish_row() {
+  if (open_table) open_table->push_back(std::move(row));
+  row.clear();
+}
+
+}  // namespace
+
+std::vector<Block> build_preview(std::string_view document) {
+  const markdown::MarkdownDocument parsed(document, markdown::Syntax::Gfm);
+  markdown::MarkdownEvents events(parsed);
+  PreviewBuilder builder;
+  while (const auto event = events.next()) {
+    if (event->enter) {
+      builder.enter(event->node);
+    } else {
+      builder.exit(event->node);
+    }
+  }
+  return std::move(builder.result);
+}
+
+}  // namespace ondrel

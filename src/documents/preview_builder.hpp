@@ -1,0 +1,19 @@
+#pragma once
+// Folds the Markdown of a document into the preview model: headings,
+// paragraphs of styled runs, code blocks, quotes, flat lists, rules, tables of
+// plain cell texts and pictures. Everything else is dropped.
+#include <string_view>
+#include <vector>
+
+#include "app/app.hpp"
+
+namespace ondrel {
+
+// Block quotes nested deeper than this keep their contents in the deepest
+// kept quote, so a hostile document cannot build a model whose destruction or
+// drawing recurses without bound.
+inline constexpr std::size_t kMaxPreviewQuoteDepth = 64;
+
+std::vector<Block> build_preview(std::string_view document);
+
+}  // namespace ondrel

@@ -1,0 +1,245 @@
+#include "documents/document_commands.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "support/temp_dir.hpp"
+
+namespace ondrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scripted dialog: answers every open or save dialog with `answer` and
+// remembers what it was asked.
+class DocumentCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    hooks_.open_file_dialog = [this](const platform::FileFilter& filter) {
+      ++dialogs;
+      asked_filter = filter;
+      return answer;
+    };
+    hooks_.save_file_dialog = [this](const platform::FileFilter& filter, std::string_view name) {
+      ++dialogs;
+      asked_filter = filter;
+      asked_name = std::string(name);
+      return answer;
+    };
+    platform::set_hooks(&hooks_);
+    app.document = "unsaved text\r\n";
+    app.dirty = true;
+    app.selection = Selection{3, 5};
+    app.expanded_folders = {"/kept"};
+    app.status = StatusMessage{StatusMessage::JumpTo, "before"};
+  }
+  void TearDown() override { platform::set_hooks(nullptr); }
+
+  // Everything a command may change, for "nothing changed" checks.
+  struct Snapshot {
+    std::string document;
+    bool dirty;
+    std::optional<fs::path> current_file, folder;
+    std::vector<FileNode> file_tree;
+    StatusMessage status;
+    std::optional<Selection> selection;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot snapshot() const {
+    return {app.document, app.dirty, app.current_file, app.folder, app.file_tree, app.status, app.selection};
+  }
+
+  test::TempDir dir;
+  App app;
+  std::optional<fs::path> answer;
+  int dialogs = 0;
+  platform::FileFilter asked_filter;
+  std::string asked_name;
+
+ private:
+  platform::Hooks hooks_;
+};
+
+const std::vector<std::string> kMarkdownExtensions = {"md", "markdown", "txt"};
+
+TEST_F(DocumentCommands, OpenReplacesTheTextAndShowsTheFilesFolder) {
+  const auto file = dir.write("sub/n\xff.md", "# Title\r\n\xf0\x9f\x98\x80\n");
+  dir.write("sub/other.txt", "");
+  open_file(app, file);
+  EXPECT_EQ(app.document, "# Title\r\n\xf0\x9f\x98\x80\n");
+  EXPECT_EQ(app.current_file, file);
+  EXPECT_EQ(app.folder, dir.path() / "sub");
+  ASSERT_EQ(app.file_tree.size(), 2u);
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "n\uFFFD.md"}));
+  EXPECT_EQ(app.selection, (Selection{3, 5}));
+  EXPECT_EQ(app.expanded_folders, std::set<fs::path>{"/kept"});
+}
+
+TEST_F(DocumentCommands, FailedOpenChangesOnlyTheStatus) {
+  app.current_file = dir.path() / "current.md";
+  const auto not_utf8 = dir.write("latin1.md", "caf\xe9\n");
+  const auto before = snapshot();
+  open_file(app, not_utf8);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::OpenFailed, "stream did not contain valid UTF-8"}));
+  auto after = snapshot();
+  after.status = before.status;
+  EXPECT_EQ(after, before);
+
+  open_file(app, dir.path() / "missing.md");
+  EXPECT_EQ(app.status.kind, StatusMessage::OpenFailed);
+  EXPECT_FALSE(app.status.text.empty());
+  EXPECT_EQ(app.document, before.document);
+}
+
+TEST_F(DocumentCommands, OpenWithDialogAsksForMarkdownAndOpensTheAnswer) {
+  open_with_dialog(app);  // cancelled
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(asked_filter.name, "Markdown");
+  EXPECT_EQ(asked_filter.extensions, kMarkdownExtensions);
+  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_EQ(app.status.kind, StatusMessage::JumpTo);
+
+  answer = dir.write("a.md", "A");
+  open_with_dialog(app);
+  EXPECT_EQ(app.document, "A");
+  EXPECT_EQ(app.current_file, answer);
+}
+
+TEST_F(DocumentCommands, SaveUntitledOffersUntitledAndCreatesMissingFolders) {
+  answer = dir.path() / "new" / "deeper" / "doc.md";
+  save_document(app);
+  EXPECT_EQ(asked_name, "untitled.md");
+  EXPECT_EQ(asked_filter.extensions, kMarkdownExtensions);
+  EXPECT_EQ(test::read_file(*answer), "unsaved text\r\n");  // byte for byte, CR LF kept
+  EXPECT_EQ(app.current_file, answer);
+  EXPECT_EQ(app.folder, answer->parent_path());
+  ASSERT_EQ(app.file_tree.size(), 1u);
+  EXPECT_EQ(app.file_tree[0].name, "doc.md");
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Saved, "doc.md"}));
+  EXPECT_EQ(app.expanded_folders, std::set<fs::path>{"/kept"});
+
+  // Reopening gives the same text.
+  app.document.clear();
+  open_file(app, *answer);
+  EXPECT_EQ(app.document, "unsaved text\r\n");
+}
+
+TEST_F(DocumentCommands, CancelledSaveChangesNothing) {
+  const auto before = snapshot();
+  save_document(app);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DocumentCommands, SaveOfAFileWritesWithoutAskingEvenWhenClean) {
+  const auto file = dir.write("doc.md", "old");
+  app.current_file = file;
+  app.dirty = false;
+  save_document(app);
+  dir.write("later.md", "");
+  save_document(app);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(test::read_file(file), "unsaved text\r\n");
+  EXPECT_EQ(app.file_tree.size(), 2u);  // scanned again
+}
+
+// Write failures that happen even for root, who passes every permission check.
+TEST_F(DocumentCommands, FailedSaveKeepsTheDocumentUnsaved) {
+  const auto a_file = dir.write("plain", "x");
+  fs::create_directory(dir.path() / "a-folder");
+  for (const fs::path& target : {dir.path() / "a-folder", a_file / "child.md"}) {
+    SCOPED_TRACE(target.string());
+    app.current_file = target;
+    app.folder.reset();
+    const auto before = snapshot();
+    save_document(app);
+    EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
+    EXPECT_FALSE(app.status.text.empty());
+    auto after = snapshot();
+    after.status = before.status;
+    EXPECT_EQ(after, before);
+  }
+  EXPECT_EQ(test::read_file(a_file), "x");
+}
+
+// A write cut short (here by the file-size limit) must leave the old file whole.
+TEST_F(DocumentCommands, WriteCutShortLeavesTheOldFileWhole) {
+  const auto file = dir.write("doc.md", "old contents");
+  app.current_file = file;
+  app.document = std::string(1 << 20, 'x');
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  save_document(app);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
+  EXPECT_TRUE(app.dirty);
+  EXPECT_EQ(test::read_file(file), "old contents");
+}
+
+TEST_F(DocumentCommands, NewEmptiesACleanDocumentAndKeepsTheFolder) {
+  app.dirty = false;
+  app.current_file = dir.path() / "x.md";
+  app.folder = dir.path();
+  app.file_tree = {FileNode{"x.md", dir.path() / "x.md"}};
+  new_document(app);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(app.document, "");
+  EXPECT_FALSE(app.current_file);
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::NewDocument, ""}));
+  EXPECT_EQ(app.folder, dir.path());
+  EXPECT_EQ(app.file_tree.size(), 1u);
+  EXPECT_EQ(app.selection, (Selection{3, 5}));
+}
+
+TEST_F(DocumentCommands, NewSavesUnsavedTextFirst) {
+  answer = dir.path() / "kept.md";
+  new_document(app);
+  EXPECT_EQ(test::read_file(*answer), "unsaved text\r\n");
+  EXPECT_EQ(app.document, "");
+  EXPECT_EQ(app.status.kind, StatusMessage::NewDocument);
+}
+
+// Unsaved text is never thrown away: when the save New runs first leaves the
+// document unsaved, New stops.
+TEST_F(DocumentCommands, NewStopsWhenItsSaveIsCancelled) {
+  const auto before = snapshot();
+  new_document(app);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DocumentCommands, NewStopsWhenItsSaveFails) {
+  fs::create_directory(dir.path() / "a-folder");
+  app.current_file = dir.path() / "a-folder";
+  new_document(app);
+  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_TRUE(app.dirty);
+  EXPECT_EQ(app.current_file, dir.path() / "a-folder");
+  EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
+}
+
+TEST(DisplayName, IsTheFileNameAsText) {
+  EXPECT_EQ(display_name("/a/b/c.md"), "c.md");
+  EXPECT_EQ(display_name("c.md"), "c.md");
+  EXPECT_EQ(display_name("/a/notes/"), "notes");
+  EXPECT_EQ(display_name("/"), "/");
+  EXPECT_EQ(display_name("/x/caf\xe9.md"), "caf\uFFFD.md");
+}
+
+}  // namespace
+}  // namespace ondrel

@@ -1,0 +1,104 @@
+#include "documents/editing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace ondrel {
+namespace {
+
+using Operation = std::function<void(App&)>;
+
+Operation prefix(const char* marker) {
+  return [marker](App& app) { toggle_line_prefix(app, marker); };
+}
+Operation wrap(const char* before, const char* after, const char* placeholder) {
+  return [=](App& app) { wrap_selection(app, before, after, placeholder); };
+}
+Operation insert(const char* text) {
+  return [text](App& app) { insert_at_cursor(app, text); };
+}
+const Operation kBold = wrap("**", "**", "bold");
+
+constexpr const char* kTable = "\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n";
+
+struct Case {
+  const char* name;
+  const char* document;
+  std::optional<Selection> selection;
+  Operation operation;
+  const char* expected;
+  std::optional<Selection> expected_selection;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class Editing : public testing::TestWithParam<Case> {};
+
+TEST_P(Editing, ChangesTextAndSelection) {
+  const Case& c = GetParam();
+  App app;
+  app.document = c.document;
+  app.selection = c.selection;
+  c.operation(app);
+  EXPECT_EQ(app.document, c.expected);
+  EXPECT_EQ(app.selection, c.expected_selection);
+  // No selection yet: the line and inline operations do nothing at all.
+  EXPECT_EQ(app.dirty, app.document != c.document || c.selection.has_value());
+}
+
+Selection at(std::size_t i) { return Selection{i, i}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    LinePrefix, Editing,
+    testing::Values(
+        Case{"adds a heading, cursor at line end", "ab\ncd", at(4), prefix("# "), "ab\n# cd", at(7)},
+        Case{"same marker switches off", "# ab", at(0), prefix("# "), "ab", at(2)},
+        Case{"h1 replaces h2", "## ab", at(3), prefix("# "), "# ab", at(4)},
+        Case{"h2 removes h2", "## ab", at(1), prefix("## "), "ab", at(2)},
+        Case{"quote replaces bullet", "- ab", at(2), prefix("> "), "> ab", at(4)},
+        Case{"bullet removes bullet", "- ab", at(2), prefix("- "), "ab", at(2)},
+        Case{"fourth level is no marker", "#### x", at(0), prefix("# "), "# #### x", at(8)},
+        Case{"only 1. numbers a list", "2. x", at(0), prefix("1. "), "1. 2. x", at(7)},
+        Case{"marker needs the line start", " # x", at(0), prefix("# "), "#  # x", at(6)},
+        Case{"cursor behind a line feed is on the next line", "ab\n", at(3), prefix("# "), "ab\n# ", at(5)},
+        Case{"several lines: only the start's line", "ab\ncd\nef", Selection{4, 7}, prefix("- "), "ab\n- cd\nef",
+             at(7)},
+        Case{"CR stays with its line", "ab\r\ncd", at(0), prefix("> "), "> ab\r\ncd", at(5)},
+        Case{"stale cursor acts at the end", "ab\ncd", at(99), prefix("# "), "ab\n# cd", at(7)},
+        Case{"characters, not bytes", "h\u00e9\nl\u00e9", at(4), prefix("# "), "h\u00e9\n# l\u00e9", at(7)},
+        Case{"no selection does nothing", "ab", std::nullopt, prefix("# "), "ab", std::nullopt}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrap, Editing,
+    testing::Values(
+        Case{"placeholder selected", "abcdef", at(3), kBold, "abc**bold**def", Selection{5, 9}},
+        Case{"selection wrapped", "abcdef", Selection{1, 3}, wrap("`", "`", "code"), "a`bc`def", Selection{2, 4}},
+        Case{"reversed selection", "abcdef", Selection{3, 1}, wrap("`", "`", "code"), "a`bc`def", Selection{2, 4}},
+        Case{"wrapping the placeholder again", "a**bold**", Selection{3, 7}, kBold, "a****bold****", Selection{5, 9}},
+        Case{"link", "", at(0), wrap("[", "](https://)", "link text"), "[link text](https://)", Selection{1, 10}},
+        Case{"image", "x", at(1), wrap("![", "](image.png)", "alt text"), "x![alt text](image.png)",
+             Selection{3, 11}},
+        Case{"h\u00e9llo counts characters", "h\u00e9llo", Selection{1, 2}, kBold, "h**\u00e9**llo", Selection{3, 4}},
+        Case{"characters above U+FFFF count once", "\U0001F600x", Selection{1, 2}, kBold, "\U0001F600**x**",
+             Selection{3, 4}},
+        Case{"stale selection clamped", "ab", Selection{5, 9}, kBold, "ab**bold**", Selection{4, 8}},
+        Case{"no selection does nothing", "ab", std::nullopt, kBold, "ab", std::nullopt}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Insert, Editing,
+    testing::Values(
+        Case{"divider at 0", "abc", at(0), insert("\n---\n"), "\n---\nabc", at(5)},
+        Case{"in front of a selection", "abc", Selection{1, 3}, insert("X"), "aXbc", at(2)},
+        Case{"no selection appends", "abc", std::nullopt, insert(kTable), "abc\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n",
+             at(58)},
+        Case{"stale cursor appends", "\u00e9", at(7), insert("\u4e2d"), "\u00e9\u4e2d", at(2)}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+}  // namespace
+}  // namespace ondrel

@@ -1,0 +1,142 @@
+#include "documents/folder_scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+
+namespace ondrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tree as "name" for files and "name[children]" for folders.
+std::string shape(const std::vector<FileNode>& nodes) {
+  std::string out;
+  for (const FileNode& node : nodes) {
+    if (!out.empty()) out += ' ';
+    out += node.name;
+    if (node.is_dir) out += '[' + shape(node.children) + ']';
+  }
+  return out;
+}
+
+TEST(FolderScan, FoldersFirstThenNamesIgnoringCaseAndEmptyFoldersDropped) {
+  test::TempDir dir;
+  dir.write("b.md", "");
+  dir.write("A.md", "");
+  dir.write("notes/x.txt", "");
+  dir.write("empty/picture.png", "");
+  fs::create_directory(dir.path() / "bare");
+  const auto tree = scan_folder(dir.path());
+  EXPECT_EQ(shape(tree), "notes[x.txt] A.md b.md");
+  ASSERT_EQ(tree.size(), 3u);
+  EXPECT_EQ(tree[0].path, dir.path() / "notes");
+  EXPECT_EQ(tree[0].children[0].path, dir.path() / "notes" / "x.txt");
+  EXPECT_TRUE(tree[1].children.empty());
+}
+
+TEST(FolderScan, KeepsOnlyDocumentsByExtensionInAnyCase) {
+  test::TempDir dir;
+  for (const char* name : {"README.MD", "Notes.Markdown", "log.TXT", "image.png", "notes.md.bak", "Makefile", "md",
+                           "x.", ".hidden.md", "plain.txt"}) {
+    dir.write(name, "");
+  }
+  dir.write(".git/HEAD.md", "");
+  EXPECT_EQ(shape(scan_folder(dir.path())), "log.TXT Notes.Markdown plain.txt README.MD");
+}
+
+TEST(FolderScan, SortsByFullUnicodeLowerCaseAsUtf8Bytes) {
+  test::TempDir dir;
+  // Zeta after alpha: case does not decide. "\u00c9b" lower-cases to "\u00e9b",
+  // after "\u00e9a" although its upper-case bytes sort first. U+0130 lower-cases
+  // fully to "i" + U+0307, which sorts after "ib".
+  for (const char* name : {"Zeta.md", "alpha.md", "\u00c9b.md", "\u00e9a.md", "\u0130a.md", "ib.md"}) dir.write(name, "");
+  dir.write("notes-old/a.md", "");
+  dir.write("notes/a.md", "");
+  EXPECT_EQ(shape(scan_folder(dir.path())),
+            "notes[a.md] notes-old[a.md] alpha.md ib.md \u0130a.md Zeta.md \u00e9a.md \u00c9b.md");
+}
+
+TEST(FolderScan, EqualLowerCaseNamesKeepTheListingOrder) {
+  test::TempDir dir;
+  for (const char* name : {"a.md", "A.md", "a.MD"}) dir.write(name, "");
+  std::vector<std::string> listed;
+  for (const auto& entry : fs::directory_iterator(dir.path())) listed.push_back(entry.path().filename().string());
+  std::vector<std::string> scanned;
+  for (const FileNode& node : scan_folder(dir.path())) scanned.push_back(node.name);
+  EXPECT_EQ(scanned, listed);
+}
+
+TEST(FolderScan, FollowsLinksAndEndsLinkCycles) {
+  test::TempDir dir;
+  const fs::path root = dir.path() / "root";
+  dir.write("root/doc.md", "");
+  dir.write("root/sub/y.md", "");
+  dir.write("elsewhere/z.md", "");
+  fs::create_directory_symlink(root, root / "loop");              // back to the root
+  fs::create_directory_symlink(root / "sub", root / "sub" / "self");  // to itself
+  fs::create_directory_symlink(dir.path() / "elsewhere", root / "linked");
+  fs::create_symlink(root / "missing.md", root / "dangling.md");  // kind unknown: taken as a file
+  const auto tree = scan_folder(root);
+  EXPECT_EQ(shape(tree), "linked[z.md] sub[y.md] dangling.md doc.md");
+  EXPECT_EQ(tree[0].children[0].path, root / "linked" / "z.md");
+}
+
+TEST(FolderScan, MutualLinksBetweenFoldersEnd) {
+  test::TempDir dir;
+  dir.write("a/x.md", "");
+  dir.write("b/y.md", "");
+  fs::create_directory_symlink(dir.path() / "b", dir.path() / "a" / "to-b");
+  fs::create_directory_symlink(dir.path() / "a", dir.path() / "b" / "to-a");
+  EXPECT_EQ(shape(scan_folder(dir.path())), "a[to-b[y.md] x.md] b[to-a[x.md] y.md]");
+}
+
+TEST(FolderScan, NamesThatAreNotUnicodeShowReplacementCharacters) {
+  test::TempDir dir;
+  const auto file = dir.write("bad\xff name.md", "");
+  const auto tree = scan_folder(dir.path());
+  ASSERT_EQ(tree.size(), 1u);
+  EXPECT_EQ(tree[0].name, "bad\uFFFD name.md");
+  EXPECT_EQ(tree[0].path, file);  // the real bytes, so the file can still be opened
+}
+
+TEST(FolderScan, WhatCannotBeListedIsEmpty) {
+  test::TempDir dir;
+  const auto file = dir.write("file.md", "");
+  EXPECT_TRUE(scan_folder(dir.path() / "missing").empty());
+  EXPECT_TRUE(scan_folder(file).empty());
+}
+
+TEST(FolderScan, DeepTreesScanToTheBottom) {
+  test::TempDir dir;
+  fs::path deep;
+  for (int i = 0; i < 400; ++i) deep /= "d";
+  dir.write(deep / "bottom.md", "");
+  auto nodes = scan_folder(dir.path());
+  int depth = 0;
+  while (nodes.size() == 1 && nodes[0].is_dir) {
+    auto children = std::move(nodes[0].children);
+    nodes = std::move(children);
+    ++depth;
+  }
+  EXPECT_EQ(depth, 400);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(nodes[0].name, "bottom.md");
+}
+
+TEST(FolderScan, CloneIsDeepAndEqual) {
+  test::TempDir dir;
+  dir.write("n/a.md", "");
+  const auto tree = scan_folder(dir.path());
+  auto copy = clone_file_nodes(tree);
+  EXPECT_EQ(copy, tree);
+  copy[0].children[0].name = "changed";
+  EXPECT_EQ(tree[0].children[0].name, "a.md");
+}
+
+}  // namespace
+}  // namespace ondrel

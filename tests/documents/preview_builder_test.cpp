@@ -1,0 +1,170 @@
+#include "documents/preview_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ondrel {
+
+// Readable failures: gtest would otherwise print the blocks as raw bytes.
+void PrintTo(const Span& span, std::ostream* out) {
+  *out << '"' << span.text << '"';
+  if (span.link) *out << "->" << *span.link;
+  if (span.bold) *out << " bold";
+  if (span.italic) *out << " italic";
+  if (span.code) *out << " code";
+}
+
+void PrintTo(const Block& block, std::ostream* out);
+
+void print_spans(const std::vector<Span>& spans, std::ostream* out) {
+  *out << '[';
+  for (const Span& span : spans) {
+    PrintTo(span, out);
+    *out << ", ";
+  }
+  *out << ']';
+}
+
+void PrintTo(const Block& block, std::ostream* out) {
+  std::visit(
+      [out](const auto& b) {
+        using T = std::decay_t<decltype(b)>;
+        if constexpr (std::is_same_v<T, Block::Heading>) {
+          *out << "Heading" << b.level << "(\"" << b.text << "\")";
+        } else if constexpr (std::is_same_v<T, Block::Paragraph>) {
+          *out << "Paragraph";
+          print_spans(b.spans, out);
+        } else if constexpr (std::is_same_v<T, Block::CodeBlock>) {
+          *out << "CodeBlock(\"" << b.code << "\")";
+        } else if constexpr (std::is_same_v<T, Block::Quote>) {
+          *out << "Quote{";
+          for (const Block& inner : b.blocks) PrintTo(inner, out), *out << ", ";
+          *out << '}';
+        } else if constexpr (std::is_same_v<T, Block::List>) {
+          *out << (b.ordered ? "OrderedList{" : "List{");
+          for (const auto& item : b.items) print_spans(item, out);
+          *out << '}';
+        } else if constexpr (std::is_same_v<T, Block::Rule>) {
+          *out << "Rule";
+        } else if constexpr (std::is_same_v<T, Block::Table>) {
+          *out << "Table{";
+          for (const auto& row : b.rows) {
+            *out << '[';
+            for (const auto& cell : row) *out << '"' << cell << "\", ";
+            *out << ']';
+          }
+          *out << '}';
+        } else {
+          *out << "Image(" << b.url << ", \"" << b.alt << "\", \"" << b.title << "\")";
+        }
+      },
+      block.value);
+}
+
+namespace {
+
+Span run(std::string text) { return Span{std::move(text)}; }
+Span bold(std::string text) { return Span{std::move(text), std::nullopt, true}; }
+Span italic(std::string text) { return Span{std::move(text), std::nullopt, false, true}; }
+Span code(std::string text) { return Span{std::move(text), std::nullopt, false, false, true}; }
+Span linked(std::string text, std::string url) { return Span{std::move(text), std::move(url)}; }
+
+Block paragraph(std::vector<Span> spans) { return Block{Block::Paragraph{std::move(spans)}}; }
+Block heading(std::string text, unsigned level) { return Block{Block::Heading{std::move(text), level}}; }
+Block code_block(std::string text) { return Block{Block::CodeBlock{std::move(text)}}; }
+Block quote(std::vector<Block> blocks) { return Block{Block::Quote{std::move(blocks)}}; }
+Block list(std::vector<std::vector<Span>> items, bool ordered = false) {
+  return Block{Block::List{std::move(items), ordered}};
+}
+Block rule() { return Block{Block::Rule{}}; }
+Block table(std::vector<std::vector<std::string>> rows) { return Block{Block::Table{std::move(rows)}}; }
+Block image(std::string url, std::string alt, std::string title = {}) {
+  return Block{Block::Image{std::move(url), std::move(alt), std::move(title)}};
+}
+
+struct Case {
+  const char* name;
+  const char* markdown;
+  std::vector<Block> blocks;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class PreviewBuilder : public testing::TestWithParam<Case> {};
+
+TEST_P(PreviewBuilder, FoldsTheDocumentIntoBlocks) {
+  EXPECT_EQ(build_preview(GetParam().markdown), GetParam().blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PreviewBuilder,
+    testing::Values(
+        Case{"empty", "", {}},
+        Case{"headings", "# One\n\n### Three\n\nSetext\ntwo lines\n---\n",
+             {heading("One", 1), heading("Three", 3), heading("Setexttwo lines", 2)}},
+        Case{"rule", "***\n", {rule()}},
+        Case{"fenced code keeps its line breaks", "```c\nint a;\n\nb\n```\n", {code_block("int a;\n\nb\n")}},
+        Case{"indented code", "    x\n", {code_block("x\n")}},
+        Case{"breaks dropped, runs stay", "a  \nb\nc\n", {paragraph({run("a"), run("b"), run("c")})}},
+        Case{"strikethrough shows plain", "a ~~b~~ c\n", {paragraph({run("a "), run("b"), run(" c")})}},
+        Case{"html block vanishes, inline html tags vanish", "<div>\nhidden\n</div>\n\na <b>c</b> d\n",
+             {paragraph({run("a "), run("c"), run(" d")})}},
+        Case{"quote inside quote", "> a\n> > b\n>\n> c\n",
+             {quote({paragraph({run("a")}), quote({paragraph({run("b")})}), paragraph({run("c")})})}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Inlines, PreviewBuilder,
+    testing::Values(
+        Case{"emphasis flags", "*a* **b** ***c***\n",
+             {paragraph({italic("a"), run(" "), bold("b"), run(" "), Span{"c", std::nullopt, true, true}})}},
+        Case{"inner emphasis clears the flag", "*a *b* c*\n", {paragraph({italic("a "), italic("b"), run(" c")})}},
+        Case{"inner strong clears the flag", "**a **b** c**\n", {paragraph({bold("a "), bold("b"), run(" c")})}},
+        Case{"code inside a link has no link", "[a `c` b](https://x.org)\n",
+             {paragraph({linked("a ", "https://x.org"), code("c"), linked(" b", "https://x.org")})}},
+        Case{"code run is never styled", "**`c`**\n", {paragraph({code("c")})}},
+        Case{"link in a heading is plain text, code counts", "# [a](u) `c`\n", {heading("a c", 1)}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PreviewBuilder,
+    testing::Values(
+        Case{"before its paragraph", "x ![alt *e*](p.png \"T\") y\n",
+             {image("p.png", "alt e", "T"), paragraph({run("x "), run(" y")})}},
+        Case{"code in the description joins the paragraph", "![a `c` b](p.png)\n",
+             {image("p.png", "a  b"), paragraph({code("c")})}},
+        Case{"before its list", "- a ![i](u.png)\n", {image("u.png", "i"), list({{run("a ")}})}},
+        Case{"before its table", "| h |\n|---|\n| ![i](u.png) c |\n",
+             {image("u.png", "i"), table({{"h"}, {" c"}})}},
+        Case{"before its heading", "# T ![i](u.png)\n", {image("u.png", "i"), heading("T ", 1)}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PreviewBuilder,
+    testing::Values(
+        Case{"tight list", "- a\n- *b*\n", {list({{run("a")}, {italic("b")}})}},
+        Case{"nested list keeps only the inner list", "- a\n- b\n  - c\n- d\n", {list({{run("c")}})}},
+        Case{"loose list: paragraphs, then empty items", "- a\n\n- b\n",
+             {paragraph({run("a")}), paragraph({run("b")}), list({{}, {}})}},
+        Case{"ordered from 3 is ordered", "3. a\n4. b\n", {list({{run("a")}, {run("b")}}, true)}},
+        Case{"task marker leaves no trace", "- [x] done\n- [ ] open\n", {list({{run("done")}, {run("open")}})}},
+        Case{"quote in an item comes before the list", "- > q\n", {quote({paragraph({run("q")})}), list({{}})}},
+        Case{"heading in an item empties the runs before it", "- a\n  # H\n",
+             {heading("H", 1), list({{}})}},
+        Case{"code block in an item comes before the list", "- a\n\n      code\n",
+             {paragraph({run("a")}), code_block("code\n"), list({{}})}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PreviewBuilder,
+    testing::Values(
+        Case{"header row first, cells plain", "| a | **b** |\n|---|---|\n| `c` | d |\n",
+             {table({{"a", "b"}, {"c", "d"}})}},
+        Case{"header alone is one row", "| a | b |\n|---|---|\n", {table({{"a", "b"}})}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+}  // namespace
+}  // namespace ondrel
