@@ -23,7 +23,7 @@ fail() {
 # Re-runs this script inside Xvfb with openbox, unless that is done already.
 ensure_display() {
   if [ -z "${ONDREL_IN_XVFB:-}" ]; then
-    ONDREL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+    ONDREL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
   fi
   openbox --sm-disable >/dev/null 2>&1 &
   sleep 1
@@ -47,18 +47,18 @@ inner_size() {
   xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
-# Waits up to $2 seconds for the program to end; prints its exit code.
+# Waits up to $1 seconds for the program to end; sets EXIT_CODE to its exit
+# code, or to "running" when it did not end.
 wait_exit() {
   local limit=$(( ${1:-10} * 10 ))
+  EXIT_CODE=running
   for _ in $(seq 1 "$limit"); do
     if ! kill -0 "$APP_PID" 2>/dev/null; then
-      local code=0
-      wait "$APP_PID" || code=$?
+      EXIT_CODE=0
+      wait "$APP_PID" || EXIT_CODE=$?
       APP_PID=""
-      echo "$code"
       return 0
     fi
     sleep 0.1
   done
-  echo "running"
 }

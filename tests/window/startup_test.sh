@@ -25,13 +25,13 @@ sleep 1
 
 # Idle: move the pointer away, let it settle, then watch for any request to
 # the X server for five seconds. A drawn frame would write to the socket.
-xdotool mousemove 1270 790
+xdotool mousemove 1590 990
 sleep 1
 timeout 5 strace -f -qq -p "$APP_PID" -e trace=write,writev,sendmsg,sendto,poll,ppoll -o "$WORK/trace" || true
 sends=$(grep -cE '(write|writev|sendmsg|sendto)\(' "$WORK/trace" || true)
 [ "$sends" = 0 ] || fail "the idle window sent $sends writes in 5 s: $(head -5 "$WORK/trace")"
 
 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
-code=$(wait_exit 10)
-[ "$code" = 0 ] || fail "after a close request the process state is '$code', not exit code 0"
+wait_exit 10
+[ "$EXIT_CODE" = 0 ] || fail "after a close request the process state is '$EXIT_CODE', not exit code 0"
 echo "PASS"
