@@ -31,7 +31,17 @@ timeout 5 strace -f -qq -p "$APP_PID" -e trace=write,writev,sendmsg,sendto,poll,
 sends=$(grep -cE '(write|writev|sendmsg|sendto)\(' "$WORK/trace" || true)
 [ "$sends" = 0 ] || fail "the idle window sent $sends writes in 5 s: $(head -5 "$WORK/trace")"
 
+# A size the user gave the window comes back at the next start.
+xdotool windowsize "$WINDOW" 1000 700
+sleep 1
 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "after a close request the process state is '$EXIT_CODE', not exit code 0"
+[ -s "$XDG_STATE_HOME/ondrel/Ondrel.store" ] || fail "the shell wrote no store"
+
+start_app
+[ "$(inner_size)" = "1000x700" ] || fail "the second start has size $(inner_size), not the 1000x700 it was closed with"
+xdotool windowactivate --sync "$WINDOW" key --clearmodifiers alt+F4
+wait_exit 10
+[ "$EXIT_CODE" = 0 ] || fail "second close: '$EXIT_CODE'"
 echo "PASS"
