@@ -1,6 +1,7 @@
 # Core sources never include the toolkit; UI sources form the toolkit layer;
 # app sources draw the program with it.
 list(APPEND ONDREL_CORE_SOURCES
+  src/theme/cjk_fonts.cpp
   src/theme/palette.cpp
 )
 list(APPEND ONDREL_UI_SOURCES)

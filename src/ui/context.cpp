@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/layout.hpp"
+#include "ui/pictures.hpp"
 
 namespace ui {
 
@@ -17,7 +18,7 @@ ImTextureID HeadlessTextures::create(const std::uint8_t*, int, int) {
   return reinterpret_cast<ImTextureID>(next_++);
 }
 
-Context::Context(ImVec2 display_size) {
+Context::Context(ImVec2 display_size) : pictures_(std::make_unique<Pictures>()) {
   IMGUI_CHECKVERSION();
   imgui_ = ImGui::CreateContext(&fonts_.atlas());
   ImGui::SetCurrentContext(imgui_);
@@ -29,6 +30,7 @@ Context::Context(ImVec2 display_size) {
 }
 
 Context::~Context() {
+  pictures_->release_textures(*textures_);
   ImGui::SetCurrentContext(imgui_);
   ImGui::DestroyContext(imgui_);
 }
@@ -39,10 +41,13 @@ ImGuiIO& Context::io() {
 }
 
 void Context::set_textures(TextureStore* textures) {
+  pictures_->release_textures(*textures_);
   textures_ = textures != nullptr ? textures : &headless_textures_;
 }
 
 ImFont* Context::font(const FontSpec& spec) { return fonts_.get(spec.family, spec.size, spec.italic); }
+
+bool Context::repaint_requested() const { return repaint_requested_ || pictures_->results_waiting(); }
 
 void Context::request_repaint_after(double seconds) { timers_.push_back(time_ + std::max(0.0, seconds)); }
 
@@ -66,6 +71,8 @@ void Context::begin_frame(float delta_seconds) {
   io.DeltaTime = delta_seconds > 0 ? delta_seconds : 1.0f / 60.0f;
   time_ += io.DeltaTime;
   take_repaint_requests();
+  pictures_->collect(*textures_);  // drawn in this frame
+  auto_ids_ = 0;
   close_cancelled_ = false;
   close_sent_ = false;
   layout_stack_.clear();

@@ -24,6 +24,7 @@
 namespace ui {
 
 struct LayoutFrame;
+class Pictures;
 
 class Context {
  public:
@@ -49,7 +50,9 @@ class Context {
   StyleExtras& style() { return style_; }
   const StyleExtras& style() const { return style_; }
   TextureStore& textures() { return *textures_; }
+  // Gives the pictures' textures back to the old store first.
   void set_textures(TextureStore* textures);  // nullptr: back to headless
+  Pictures& pictures() { return *pictures_; }
   // Called after the font atlas was rebuilt, so a renderer can upload it.
   void set_atlas_uploader(std::function<void()> upload) { upload_atlas_ = std::move(upload); }
 
@@ -60,7 +63,8 @@ class Context {
   void request_repaint() { repaint_requested_ = true; }
   // Asks for a frame once `seconds` have passed, without any input.
   void request_repaint_after(double seconds);
-  bool repaint_requested() const { return repaint_requested_; }
+  // Also while finished pictures wait to be turned into textures.
+  bool repaint_requested() const;
   // Seconds until the earliest timed repaint, if any; due ones count as 0.
   std::optional<double> next_timed_repaint() const;
   // The shell takes the requests when it decides whether to draw.
@@ -81,6 +85,9 @@ class Context {
   // over the style's animation time and asks for frames while it moves.
   float animate_bool(ImGuiID id, bool value);
   void set_hand_cursor() { ImGui::SetMouseCursor(ImGuiMouseCursor_Hand); }
+  // An id for a widget that is given none: the current window's id stack
+  // and the widget's place in this frame's order of calls.
+  ImGuiID next_auto_id() { return ImGui::GetCurrentWindow()->GetID(++auto_ids_); }
 
   // State a widget keeps between frames under its id (a text editor's cursor
   // and undo history, say). Dropped only with the context.
@@ -110,6 +117,7 @@ class Context {
   StyleExtras style_;
   HeadlessTextures headless_textures_;
   TextureStore* textures_ = &headless_textures_;
+  std::unique_ptr<Pictures> pictures_;
   std::map<ImGuiID, Animation> animations_;
   std::map<std::pair<ImGuiID, std::type_index>, std::shared_ptr<void>> widget_states_;
   std::vector<double> timers_;  // absolute times
@@ -118,6 +126,7 @@ class Context {
   std::function<void()> upload_atlas_;
   double time_ = 0;
   int frame_count_ = 0;
+  int auto_ids_ = 0;
   bool repaint_requested_ = false;
   bool close_requested_ = false;
   bool close_cancelled_ = false;

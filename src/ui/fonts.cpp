@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <imgui_freetype.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +34,10 @@ bool face_loads(const FontData& data) {
   return ok;
 }
 
+// The Han block (U+4E00..U+9FFF) is batched by blocks of 256 characters.
+constexpr unsigned kHanFirst = 0x4E00;
+constexpr unsigned kHanLast = 0x9FFF;
+
 FontData embedded(const char* name) {
   FontData data;
   if (auto bytes = ondrel::assets::find(name)) data.bytes = *bytes;
@@ -44,14 +47,18 @@ FontData embedded(const char* name) {
 }  // namespace
 
 FontManager::FontManager() {
-  atlas_.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  // The atlas texture is rebuilt often; a power-of-two width keeps it small.
-  atlas_.TexDesiredWidth = 2048;
   for (const auto& range : kBaseRanges) {
     for (unsigned c = range[0]; c <= range[1]; ++c) included_.set(c);
   }
+  for (const ImWchar* r = atlas_.GetGlyphRangesChineseSimplifiedCommon(); r[0] != 0; r += 2) {
+    for (unsigned c = std::max<unsigned>(r[0], kHanFirst); c <= std::min<unsigned>(r[1], kHanLast); ++c) {
+      common_han_.set(c);
+    }
+  }
   definitions_ = default_definitions();
 }
+
+FontManager::~FontManager() = default;
 
 FontDefinitions FontManager::default_definitions() {
   FontDefinitions d;
@@ -69,7 +76,7 @@ void FontManager::install(FontDefinitions definitions) {
     it = face_loads(it->second) ? std::next(it) : definitions.data.erase(it);
   }
   definitions_ = std::move(definitions);
-  dirty_ = true;
+  full_needed_ = true;
 }
 
 const std::vector<std::string>& FontManager::family_faces(const std::string& family) const {
@@ -85,7 +92,7 @@ ImFont* FontManager::get(const std::string& family, float size, bool italic) {
   if (auto it = baked_.find(key); it != baked_.end()) return it->second;
   if (std::find(wanted_.begin(), wanted_.end(), key) == wanted_.end()) {
     wanted_.push_back(key);
-    dirty_ = true;
+    full_needed_ = true;
   }
   // Until the next rebuild, the nearest baked size of the family stands in.
   ImFont* best = nullptr;
@@ -101,6 +108,12 @@ ImFont* FontManager::get(const std::string& family, float size, bool italic) {
   return atlas_.Fonts.empty() ? ImGui::GetFont() : atlas_.Fonts[0];
 }
 
+void FontManager::include(unsigned c) {
+  if (included_.test(c)) return;
+  included_.set(c);
+  pending_.push_back(static_cast<ImWchar>(c));
+}
+
 void FontManager::note_text(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const auto byte = static_cast<unsigned char>(text[pos]);
@@ -110,59 +123,53 @@ void FontManager::note_text(std::string_view text) {
     }
     char32_t c = ondrel::utf8::decode(text, pos);
     if (c > 0xFFFF) c = ondrel::utf8::kReplacement;
-    if (!included_.test(c)) {
-      included_.set(c);
-      dirty_ = true;
+    if (included_.test(c)) continue;
+    if (c >= kHanFirst && c <= kHanLast) {
+      const unsigned block = static_cast<unsigned>(c) & ~0xFFu;
+      for (unsigned k = std::max(block, kHanFirst); k <= std::min(block + 0xFF, kHanLast); ++k) {
+        if (common_han_.test(k)) include(k);
+      }
     }
+    include(static_cast<unsigned>(c));
   }
 }
 
-void FontManager::build_ranges() {
-  ranges_.clear();
-  for (unsigned c = 1; c < 0x10000; ++c) {
-    if (!included_.test(c)) continue;
-    unsigned last = c;
-    while (last + 1 < 0x10000 && included_.test(last + 1)) ++last;
-    ranges_.push_back(static_cast<ImWchar>(c));
-    ranges_.push_back(static_cast<ImWchar>(last));
-    c = last;
+void FontManager::full_build() {
+  if (wanted_.empty()) wanted_.push_back(Key{kProportional, 1600, false});
+  std::vector<FontBake> bakes;
+  bakes.reserve(wanted_.size());
+  for (const Key& key : wanted_) {
+    FontBake bake;
+    bake.size = static_cast<float>(key.size_centi) / 100.0f;
+    bake.italic = key.italic;
+    for (const std::string& face : family_faces(key.family)) {
+      const auto it = definitions_.data.find(face);
+      if (it == definitions_.data.end() || it->second.data().empty()) continue;
+      bake.faces.push_back({it->second.data(), it->second.face_index});
+    }
+    bakes.push_back(std::move(bake));
   }
-  ranges_.push_back(0);
+  std::vector<ImWchar> chars;
+  for (unsigned c = 1; c < 0x10000; ++c) {
+    if (included_.test(c)) chars.push_back(static_cast<ImWchar>(c));
+  }
+  const std::vector<ImFont*> fonts = glyphs_.build(bakes, chars);
+  baked_.clear();
+  for (std::size_t i = 0; i < wanted_.size(); ++i) baked_[wanted_[i]] = fonts[i];
+  ++full_rebuild_count_;
 }
 
 bool FontManager::rebuild() {
-  if (!dirty_) return false;
+  if (!needs_rebuild()) return false;
   const auto start = std::chrono::steady_clock::now();
-  atlas_.Clear();
-  baked_.clear();
-  build_ranges();
-  if (wanted_.empty()) wanted_.push_back(Key{kProportional, 1600, false});
-  for (const Key& key : wanted_) {
-    bool first = true;
-    for (const std::string& face : family_faces(key.family)) {
-      const auto it = definitions_.data.find(face);
-      if (it == definitions_.data.end()) continue;
-      const auto bytes = it->second.data();
-      if (bytes.empty()) continue;
-      ImFontConfig config;
-      config.FontData = const_cast<unsigned char*>(bytes.data());  // read only, never freed by the atlas
-      config.FontDataSize = static_cast<int>(bytes.size());
-      config.FontDataOwnedByAtlas = false;
-      config.FontNo = it->second.face_index;
-      config.SizePixels = static_cast<float>(key.size_centi) / 100.0f;
-      config.GlyphRanges = ranges_.data();
-      config.MergeMode = !first;
-      config.OversampleH = config.OversampleV = 1;
-      config.PixelSnapH = false;
-      if (key.italic) config.FontBuilderFlags |= ImGuiFreeTypeBuilderFlags_Oblique;
-      ImFont* font = atlas_.AddFont(&config);
-      if (first) baked_[key] = font;
-      first = false;
-    }
+  bool full = full_needed_;
+  if (!full) {
+    std::sort(pending_.begin(), pending_.end());
+    full = !glyphs_.add(pending_);
   }
-  if (atlas_.Fonts.empty()) atlas_.AddFontDefault();
-  atlas_.Build();
-  dirty_ = false;
+  if (full) full_build();
+  pending_.clear();
+  full_needed_ = false;
   ++rebuild_count_;
   last_rebuild_ms_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -15,17 +15,20 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/glyph_atlas.hpp"
+
 namespace ui {
 
 struct FontData {
   // Constant bytes that outlive the manager (embedded faces), or...
   std::span<const unsigned char> bytes;
-  // ...bytes the entry owns (a file read at run time).
-  std::vector<unsigned char> owned;
+  // ...bytes the entry owns (a file read at run time, kept as read).
+  std::string owned;
   int face_index = 0;
 
   std::span<const unsigned char> data() const {
-    return owned.empty() ? bytes : std::span<const unsigned char>(owned);
+    if (owned.empty()) return bytes;
+    return {reinterpret_cast<const unsigned char*>(owned.data()), owned.size()};
   }
 };
 
@@ -37,6 +40,9 @@ struct FontDefinitions {
 class FontManager {
  public:
   FontManager();
+  ~FontManager();
+  FontManager(const FontManager&) = delete;
+  FontManager& operator=(const FontManager&) = delete;
 
   // The toolkit's own faces: DejaVu Sans as "dejavu-sans", first in the
   // proportional family, and DejaVu Sans Mono as "dejavu-sans-mono", first in
@@ -53,16 +59,21 @@ class FontManager {
   ImFont* get(const std::string& family, float size, bool italic = false);
 
   // Notes the characters of `utf8` so the next rebuild bakes any that are
-  // missing. Characters above U+FFFF draw as U+FFFD (16-bit glyphs).
+  // missing. Characters above U+FFFF draw as U+FFFD (16-bit glyphs). The
+  // first Han character of a block of 256 brings the block's common
+  // characters along, so typing Chinese seldom waits for new glyphs.
   void note_text(std::string_view utf8);
 
-  bool needs_rebuild() const { return dirty_; }
-  // Rebuilds the atlas if needed; true when it was rebuilt (the renderer must
-  // upload the new texture). Only between frames.
+  bool needs_rebuild() const { return full_needed_ || !pending_.empty(); }
+  // Brings the atlas up to date between frames: characters seen since the
+  // last build are added in place (every ImFont* stays valid); new fonts, new
+  // definitions or a full texture rebuild it, which invalidates every
+  // ImFont*. True when the texture changed and must be uploaded again.
   bool rebuild();
   ImFontAtlas& atlas() { return atlas_; }
   double last_rebuild_ms() const { return last_rebuild_ms_; }
   int rebuild_count() const { return rebuild_count_; }
+  int full_rebuild_count() const { return full_rebuild_count_; }
 
  private:
   struct Key {
@@ -72,18 +83,22 @@ class FontManager {
     auto operator<=>(const Key&) const = default;
   };
 
-  void build_ranges();
+  void include(unsigned c);
+  void full_build();
   const std::vector<std::string>& family_faces(const std::string& family) const;
 
   ImFontAtlas atlas_;
+  GlyphAtlas glyphs_{atlas_};
   FontDefinitions definitions_;
-  std::map<Key, ImFont*> baked_;   // valid until the next rebuild
-  std::vector<Key> wanted_;        // every font asked for since the last install
-  std::bitset<0x10000> included_;  // characters the atlas is built with
-  std::vector<ImWchar> ranges_;    // kept alive for the atlas's build
-  bool dirty_ = true;
+  std::map<Key, ImFont*> baked_;    // valid until the next full build
+  std::vector<Key> wanted_;         // every font asked for since the last install
+  std::bitset<0x10000> included_;   // characters the atlas holds or will hold
+  std::bitset<0x10000> common_han_; // the toolkit's common Simplified Chinese set
+  std::vector<ImWchar> pending_;    // included since the last build or addition
+  bool full_needed_ = true;
   double last_rebuild_ms_ = 0;
   int rebuild_count_ = 0;
+  int full_rebuild_count_ = 0;
 };
 
 }  // namespace ui

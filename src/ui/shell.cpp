@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/platform.hpp"
+#include "ui/pictures.hpp"
 #include "ui/store.hpp"
 
 namespace ui {
@@ -130,6 +131,7 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   }
   GlTextures textures;
   ctx.set_textures(&textures);
+  ctx.pictures().set_wake(glfwPostEmptyEvent);  // a finished picture wakes the loop
   ctx.set_atlas_uploader([] {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();

@@ -1,10 +1,19 @@
 list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
   src/ui/fonts.cpp
+  src/ui/glyph_atlas.cpp
   src/ui/layout.cpp
   src/ui/memory.cpp
   src/ui/panels.cpp
+  src/ui/picture.cpp
+  src/ui/picture_decoders.cpp
+  src/ui/pictures.cpp
+  src/ui/popups.cpp
+  src/ui/response.cpp
   src/ui/scroll_area.cpp
   src/ui/shell.cpp
   src/ui/store.cpp
+  src/ui/text.cpp
+  src/ui/tooltip.cpp
+  src/ui/worker_pool.cpp
 )

@@ -1,0 +1,145 @@
+#include "ui/picture_decoders.hpp"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <stb/stb_image.h>
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace ui {
+
+namespace {
+
+bool starts_with(std::span<const unsigned char> bytes, std::string_view prefix, std::size_t at = 0) {
+  return bytes.size() >= at + prefix.size() && std::memcmp(bytes.data() + at, prefix.data(), prefix.size()) == 0;
+}
+
+bool looks_like_svg(std::span<const unsigned char> bytes) {
+  std::size_t i = starts_with(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  if (i >= bytes.size() || bytes[i] != '<') return false;
+  // Declarations and comments may stand before the root element.
+  const std::size_t window = std::min<std::size_t>(bytes.size(), 4096);
+  const std::string_view head(reinterpret_cast<const char*>(bytes.data()), window);
+  return head.find("<svg") != std::string_view::npos;
+}
+
+struct HandleDeleter {
+  void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+Handle open_svg(std::span<const unsigned char> bytes) {
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
+  if (error != nullptr) g_error_free(error);
+  return Handle(handle);
+}
+
+std::optional<std::pair<double, double>> handle_size(RsvgHandle* handle) {
+  gdouble w = 0, h = 0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0 && h > 0) return std::pair{w, h};
+  gboolean has_width = FALSE, has_height = FALSE, has_viewbox = FALSE;
+  RsvgLength width{}, height{};
+  RsvgRectangle viewbox{};
+  rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_viewbox, &viewbox);
+  if (has_viewbox && viewbox.width > 0 && viewbox.height > 0) return std::pair{viewbox.width, viewbox.height};
+  return std::nullopt;
+}
+
+}  // namespace
+
+PictureFormat sniff_picture(std::span<const unsigned char> bytes) {
+  if (starts_with(bytes, "\x89PNG\r\n\x1A\n")) return PictureFormat::Png;
+  if (starts_with(bytes, "\xFF\xD8\xFF")) return PictureFormat::Jpeg;
+  if (starts_with(bytes, "GIF87a") || starts_with(bytes, "GIF89a")) return PictureFormat::Gif;
+  if (starts_with(bytes, "BM")) return PictureFormat::Bmp;
+  if (starts_with(bytes, "RIFF") && starts_with(bytes, "WEBP", 8)) return PictureFormat::Webp;
+  if (looks_like_svg(bytes)) return PictureFormat::Svg;
+  return PictureFormat::Unknown;
+}
+
+std::optional<DecodedPicture> decode_raster(std::span<const unsigned char> bytes) {
+  const PictureFormat format = sniff_picture(bytes);
+  if (format == PictureFormat::Svg || format == PictureFormat::Unknown) return std::nullopt;
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  DecodedPicture out;
+  if (format == PictureFormat::Webp) {
+    if (!WebPGetInfo(bytes.data(), bytes.size(), &out.width, &out.height)) return std::nullopt;
+    if (out.width > kMaxPictureSide || out.height > kMaxPictureSide) return std::nullopt;
+    uint8_t* pixels = WebPDecodeRGBA(bytes.data(), bytes.size(), &out.width, &out.height);
+    if (pixels == nullptr) return std::nullopt;
+    out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.width) * out.height * 4);
+    WebPFree(pixels);
+    return out;
+  }
+  const int size = static_cast<int>(bytes.size());
+  int channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), size, &out.width, &out.height, &channels)) return std::nullopt;
+  if (out.width <= 0 || out.height <= 0 || out.width > kMaxPictureSide || out.height > kMaxPictureSide) {
+    return std::nullopt;
+  }
+  // A GIF decodes to its first frame.
+  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &out.width, &out.height, &channels, 4);
+  if (pixels == nullptr) return std::nullopt;
+  out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.width) * out.height * 4);
+  stbi_image_free(pixels);
+  return out;
+}
+
+std::optional<std::pair<double, double>> svg_size(std::span<const unsigned char> bytes) {
+  const Handle handle = open_svg(bytes);
+  if (!handle) return std::nullopt;
+  return handle_size(handle.get());
+}
+
+std::optional<DecodedPicture> rasterise_svg(std::span<const unsigned char> bytes, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
+  const Handle handle = open_svg(bytes);
+  if (!handle) return std::nullopt;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return std::nullopt;
+  }
+  cairo_t* cr = cairo_create(surface);
+  const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  GError* error = nullptr;
+  const bool drawn = rsvg_handle_render_document(handle.get(), cr, &viewport, &error);
+  if (error != nullptr) g_error_free(error);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+
+  std::optional<DecodedPicture> out;
+  if (drawn) {
+    out.emplace();
+    out->width = width;
+    out->height = height;
+    out->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Cairo keeps premultiplied native-endian ARGB; the renderer blends
+    // straight alpha, so colour is divided back out.
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      std::uint8_t* dst = out->rgba.data() + static_cast<std::size_t>(y) * width * 4;
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = row[x];
+        const unsigned a = p >> 24;
+        const auto straight = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255u + a / 2u) / a); };
+        dst[x * 4 + 0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
+        dst[x * 4 + 1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
+        dst[x * 4 + 2] = static_cast<std::uint8_t>(straight(p & 0xFF));
+        dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
+      }
+    }
+  }
+  cairo_surface_destroy(surface);
+  return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,162 @@
+#include "ui/pictures.hpp"
+
+#include <cmath>
+
+#include "platform/platform.hpp"
+
+namespace ui {
+
+namespace {
+
+constexpr std::string_view kBytesScheme = "bytes://";
+constexpr std::string_view kFileScheme = "file://";
+// Decoding is short work; two threads keep a page of pictures moving
+// without crowding the GUI thread.
+constexpr unsigned kWorkers = 2;
+
+}  // namespace
+
+Pictures::Outcome Pictures::decode(std::span<const unsigned char> bytes) {
+  if (auto picture = decode_raster(bytes)) return std::move(*picture);
+  return Failure{};
+}
+
+Pictures::Pictures() : pool_(kWorkers) {}
+
+Pictures::~Pictures() = default;
+
+void Pictures::register_bytes(std::string uri, std::span<const unsigned char> bytes) {
+  registry_.try_emplace(std::move(uri), bytes);
+}
+
+bool Pictures::has_bytes(std::string_view uri) const { return registry_.find(uri) != registry_.end(); }
+
+void Pictures::set_wake(std::function<void()> wake) {
+  std::lock_guard lock(results_mutex_);
+  wake_ = std::move(wake);
+}
+
+void Pictures::set_svg(Entry& entry, std::span<const unsigned char> bytes, std::string owned) {
+  auto svg = std::make_unique<Svg>();
+  svg->owned = std::move(owned);
+  svg->bytes = svg->owned.empty() ? bytes
+                                  : std::span<const unsigned char>(
+                                        reinterpret_cast<const unsigned char*>(svg->owned.data()), svg->owned.size());
+  const auto size = svg_size(svg->bytes);
+  if (!size) {
+    entry.state = PictureState::Failed;
+    return;
+  }
+  svg->size = ImVec2(static_cast<float>(size->first), static_cast<float>(size->second));
+  entry.size = svg->size;
+  entry.svg = std::move(svg);
+  entry.state = PictureState::Ready;
+}
+
+void Pictures::submit(std::string uri, std::function<Outcome()> work) {
+  ++in_flight_;
+  pool_.submit([this, uri = std::move(uri), work = std::move(work)]() mutable {
+    Result result{std::move(uri), work()};
+    std::function<void()> wake;
+    {
+      std::lock_guard lock(results_mutex_);
+      results_.push_back(std::move(result));
+      results_waiting_ = true;
+      wake = wake_;
+    }
+    --in_flight_;
+    if (wake) wake();
+  });
+}
+
+void Pictures::start(const std::string& uri, Entry& entry) {
+  const std::string_view text = uri;
+  if (text.starts_with(kBytesScheme)) {
+    const auto found = registry_.find(text);
+    if (found == registry_.end()) {
+      entry.state = PictureState::Failed;
+    } else if (sniff_picture(found->second) == PictureFormat::Svg) {
+      set_svg(entry, found->second, {});
+    } else {
+      const std::span<const unsigned char> bytes = found->second;
+      submit(uri, [bytes] { return decode(bytes); });
+    }
+    return;
+  }
+  if (text.starts_with(kFileScheme)) {
+    std::string path(text.substr(kFileScheme.size()));
+    submit(uri, [path = std::move(path)]() -> Outcome {
+      auto bytes = ondrel::platform::read_binary_file(path);
+      if (!bytes) return Failure{};
+      const std::span<const unsigned char> view(reinterpret_cast<const unsigned char*>(bytes.value().data()),
+                                                bytes.value().size());
+      if (sniff_picture(view) == PictureFormat::Svg) return std::move(bytes.value());
+      return decode(view);
+    });
+    return;
+  }
+  // No loader for "http://", "https://", "data:" or anything else.
+  entry.state = PictureState::Failed;
+}
+
+PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 pixels) {
+  auto it = entries_.find(uri);
+  if (it == entries_.end()) {
+    it = entries_.emplace(std::string(uri), Entry{}).first;
+    start(it->first, it->second);
+  }
+  Entry& entry = it->second;
+  if (entry.state != PictureState::Ready) return {entry.state, nullptr, entry.size};
+  if (!entry.svg) return {PictureState::Ready, entry.texture, entry.size};
+
+  Svg& svg = *entry.svg;
+  if (pixels.x <= 0 || pixels.y <= 0) return {PictureState::Ready, nullptr, entry.size};  // a look, no raster
+  const ImVec2 want = pixels;
+  const std::pair<int, int> key{std::max(1, static_cast<int>(std::lround(want.x))),
+                                std::max(1, static_cast<int>(std::lround(want.y)))};
+  if (auto raster = svg.rasters.find(key); raster != svg.rasters.end()) {
+    return {PictureState::Ready, raster->second, entry.size};
+  }
+  const auto picture = rasterise_svg(svg.bytes, key.first, key.second);
+  if (!picture) return {PictureState::Failed, nullptr, entry.size};
+  const ImTextureID texture = textures.create(picture->rgba.data(), picture->width, picture->height);
+  svg.rasters.emplace(key, texture);
+  return {PictureState::Ready, texture, entry.size};
+}
+
+bool Pictures::collect(TextureStore& textures) {
+  std::vector<Result> results;
+  {
+    std::lock_guard lock(results_mutex_);
+    results.swap(results_);
+    results_waiting_ = false;
+  }
+  for (Result& result : results) {
+    const auto it = entries_.find(result.uri);
+    if (it == entries_.end()) continue;
+    Entry& entry = it->second;
+    if (entry.state != PictureState::Loading) continue;
+    if (auto* picture = std::get_if<DecodedPicture>(&result.outcome)) {
+      entry.texture = textures.create(picture->rgba.data(), picture->width, picture->height);
+      entry.size = ImVec2(static_cast<float>(picture->width), static_cast<float>(picture->height));
+      entry.state = PictureState::Ready;
+    } else if (auto* text = std::get_if<std::string>(&result.outcome)) {
+      set_svg(entry, {}, std::move(*text));
+    } else {
+      entry.state = PictureState::Failed;
+    }
+  }
+  return !results.empty();
+}
+
+void Pictures::release_textures(TextureStore& textures) {
+  for (auto& [uri, entry] : entries_) {
+    if (entry.texture != nullptr) textures.destroy(entry.texture);
+    if (entry.svg) {
+      for (const auto& [size, texture] : entry.svg->rasters) textures.destroy(texture);
+    }
+  }
+  entries_.clear();
+}
+
+}  // namespace ui
