@@ -2,10 +2,12 @@
 # app sources draw the program with it.
 list(APPEND ONDREL_CORE_SOURCES
   src/theme/cjk_fonts.cpp
+  src/theme/color_blend.cpp
   src/theme/palette.cpp
 )
 list(APPEND ONDREL_UI_SOURCES)
 list(APPEND ONDREL_APP_SOURCES
   src/theme/fonts.cpp
   src/theme/style.cpp
+  src/theme/theme_widgets.cpp
 )

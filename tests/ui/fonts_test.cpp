@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "headless.hpp"
 
 namespace ui {
@@ -54,6 +57,71 @@ TEST(Fonts, UnreadableFaceIsDroppedInsteadOfFailingTheAtlas) {
   ImFont* font = nullptr;
   h.settle([&] { font = h.ctx.fonts().get(kProportional, 16); });
   EXPECT_NE(font->FindGlyphNoFallback('A'), nullptr);
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+// A Chinese face for the toolkit's own tests; the package is part of the
+// project's dependencies.
+constexpr const char* kChineseFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+FontDefinitions with_chinese_face() {
+  FontDefinitions defs = FontManager::default_definitions();
+  std::ifstream in(kChineseFace, std::ios::binary);
+  defs.data["chinese"].owned.assign(std::istreambuf_iterator<char>(in), {});
+  defs.families[kProportional].push_back("chinese");
+  return defs;
+}
+
+TEST(Fonts, NewCharactersJoinTheBuiltAtlasInPlace) {
+  test::Headless h;
+  h.ctx.fonts().install(with_chinese_face());
+  ASSERT_TRUE(h.ctx.fonts().definitions().data.contains("chinese"));
+  ImFont* before = nullptr;
+  h.settle([&] { before = h.ctx.fonts().get(kProportional, 16); });
+  const int full_builds = h.ctx.fonts().full_rebuild_count();
+  EXPECT_EQ(before->FindGlyphNoFallback(0x4E2D), nullptr);  // 中 not seen yet
+
+  h.ctx.fonts().note_text("\xE4\xB8\xAD");  // 中
+  ImFont* after = nullptr;
+  h.frame([&] { after = h.ctx.fonts().get(kProportional, 16); });
+  EXPECT_EQ(after, before);  // same font, glyph added in place
+  EXPECT_EQ(h.ctx.fonts().full_rebuild_count(), full_builds);
+  const ImFontGlyph* glyph = after->FindGlyphNoFallback(0x4E2D);
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_TRUE(glyph->Visible);
+  // The block's common characters came along: 一 was never written.
+  EXPECT_NE(after->FindGlyphNoFallback(0x4E00), nullptr);
+  // Earlier glyphs keep working after the addition.
+  EXPECT_NE(after->FindGlyphNoFallback('A'), nullptr);
+  EXPECT_EQ(after->FindGlyph('\t')->AdvanceX, after->FindGlyph(' ')->AdvanceX * 4);
+}
+
+TEST(Fonts, CharactersNoFaceHasStayMissingWithoutHarm) {
+  test::Headless h;
+  ImFont* font = nullptr;
+  h.settle([&] { font = h.ctx.fonts().get(kProportional, 16); });
+  h.ctx.fonts().note_text("\xE4\xB8\xAD");  // no Chinese face installed
+  h.frame([&] { font = h.ctx.fonts().get(kProportional, 16); });
+  EXPECT_EQ(font->FindGlyphNoFallback(0x4E2D), nullptr);
+  EXPECT_NE(font->FindGlyph(0x4E2D), nullptr);  // the replacement glyph stands in
+}
+
+TEST(Fonts, FractionalSizesAreBakedAtTheirOwnSize) {
+  test::Headless h;
+  ImFont* small = nullptr;
+  ImFont* larger = nullptr;
+  h.settle([&] {
+    small = h.ctx.fonts().get(kProportional, 13.0f);
+    larger = h.ctx.fonts().get(kProportional, 13.9f);
+  });
+  ASSERT_NE(small, larger);
+  EXPECT_LT(small->CalcTextSizeA(small->FontSize, FLT_MAX, 0, "MMMMMMMMMM").x,
+            larger->CalcTextSizeA(larger->FontSize, FLT_MAX, 0, "MMMMMMMMMM").x);
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "theme/fonts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/assets.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/headless.hpp"
+#include "ui/text.hpp"
+
+namespace ondrel {
+namespace {
+
+using test::TempDir;
+using Families = std::map<std::string, std::vector<std::string>>;
+
+// Two real faces of different content, so a test can tell which file "cjk"
+// holds: a Chinese face, and DejaVu Sans standing in for another one.
+std::string chinese_face() { return test::read_file("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"); }
+std::string other_face() {
+  const auto bytes = assets::find("DejaVuSans.ttf");
+  return {reinterpret_cast<const char*>(bytes->data()), bytes->size()};
+}
+
+class FontTable {
+ public:
+  explicit FontTable(const TempDir& dir) {
+    for (const CjkFontOption& row : cjk_font_options) {
+      paths_.push_back(row.path.empty() ? std::string() : (dir.path() / (std::string(row.id) + ".ttc")).string());
+    }
+    for (std::size_t i = 0; i < cjk_font_options.size(); ++i) {
+      CjkFontOption row = cjk_font_options[i];
+      row.path = paths_[i];
+      rows_.push_back(row);
+    }
+  }
+  CjkFontTable table() const { return rows_; }
+
+ private:
+  std::vector<std::string> paths_;
+  std::vector<CjkFontOption> rows_;
+};
+
+Families expected_families(bool with_cjk) {
+  const std::vector<std::string> toolkit = ui::FontManager::default_definitions().families[ui::kProportional];
+  const std::vector<std::string> mono = ui::FontManager::default_definitions().families[ui::kMonospace];
+  Families f;
+  f[ui::kProportional] = {"harmony"};
+  f[ui::kProportional].insert(f[ui::kProportional].end(), toolkit.begin(), toolkit.end());
+  f[ui::kMonospace] = mono;
+  for (const char* named : {"harmony-medium", "harmony-semibold", "harmony-bold"}) {
+    f[named] = {named};
+    f[named].insert(f[named].end(), toolkit.begin(), toolkit.end());
+  }
+  if (with_cjk) {
+    for (auto& [name, list] : f) list.push_back("cjk");
+  }
+  return f;
+}
+
+struct Installed {
+  Families families;
+  std::string cjk;  // the bytes "cjk" holds; empty without it
+};
+
+Installed refresh_with(const FontTable& table, const std::string& choice) {
+  ui::test::Headless h;
+  App app;
+  app.settings.font_family = choice;
+  refresh_fonts(app, h.ctx, table.table());
+  EXPECT_EQ(app.applied_font_family, choice);
+  const ui::FontDefinitions& d = h.ctx.fonts().definitions();
+  Installed out{d.families, {}};
+  if (auto it = d.data.find("cjk"); it != d.data.end()) out.cjk = it->second.owned;
+  for (const char* name : {"harmony", "harmony-medium", "harmony-semibold", "harmony-bold"}) {
+    EXPECT_TRUE(d.data.contains(name)) << name;
+    EXPECT_TRUE(d.data.at(name).owned.empty()) << name;  // the embedded bytes, not a copy
+  }
+  return out;
+}
+
+TEST(Fonts, NoFallbackFileLeavesTheFamiliesWithoutCjk) {
+  TempDir dir;
+  const FontTable table(dir);
+  const Installed got = refresh_with(table, "system");
+  EXPECT_EQ(got.families, expected_families(false));
+  EXPECT_TRUE(got.cjk.empty());
+}
+
+TEST(Fonts, TheChosenFileIsTheFallbackWhateverEarlierRowsHold) {
+  TempDir dir;
+  const FontTable table(dir);
+  dir.write("harmonyos-sans-sc.ttc", other_face());
+  dir.write("simsun.ttc", chinese_face());
+  const Installed got = refresh_with(table, "simsun");
+  EXPECT_EQ(got.families, expected_families(true));
+  EXPECT_EQ(got.cjk, chinese_face());
+}
+
+TEST(Fonts, AnAbsentChoiceOrAnUnknownIdTakesTheFirstExistingFile) {
+  TempDir dir;
+  const FontTable table(dir);
+  dir.write("microsoft-yahei.ttc", chinese_face());
+  dir.write("kaiti.ttc", other_face());
+  for (const char* choice : {"simsun", "SimSun", "system", "no-such-font"}) {
+    SCOPED_TRACE(choice);
+    const Installed got = refresh_with(table, choice);
+    EXPECT_EQ(got.families, expected_families(true));
+    EXPECT_EQ(got.cjk, chinese_face());
+  }
+}
+
+TEST(Fonts, AFolderAtATablePathInstallsWithoutCjk) {
+  TempDir dir;
+  const FontTable table(dir);
+  std::filesystem::create_directories(dir.path() / "harmonyos-sans-sc.ttc");
+  dir.write("noto-sans-sc.ttc", chinese_face());  // later rows are not tried
+  const Installed got = refresh_with(table, "system");
+  EXPECT_EQ(got.families, expected_families(false));
+  EXPECT_TRUE(got.cjk.empty());
+}
+
+TEST(Fonts, RefreshInstallsOnlyWhenTheChoiceChanged) {
+  TempDir dir;
+  const FontTable table(dir);
+  ui::test::Headless h;
+  App app;
+  refresh_fonts(app, h.ctx, table.table());
+  dir.write("simsun.ttc", chinese_face());
+  refresh_fonts(app, h.ctx, table.table());  // same choice: the new file is not seen
+  EXPECT_FALSE(h.ctx.fonts().definitions().data.contains("cjk"));
+  app.settings.font_family = "simsun";
+  refresh_fonts(app, h.ctx, table.table());
+  EXPECT_TRUE(h.ctx.fonts().definitions().data.contains("cjk"));
+}
+
+TEST(Fonts, ChineseLabelsTakeTheirGlyphsFromTheFallbackFile) {
+  TempDir dir;
+  const FontTable table(dir);
+  dir.write("noto-sans-sc.ttc", chinese_face());
+  ui::test::Headless h;
+  App app;
+  refresh_fonts(app, h.ctx, table.table());
+  const std::string text = "打开文件夹";
+  const ui::FontSpec specs[] = {{ui::kProportional, 16}, {"harmony-semibold", 13}, {ui::kMonospace, 14.72f}};
+  h.settle([&] {
+    for (const auto& spec : specs) ui::label(h.ctx, text, spec, IM_COL32_WHITE);
+  });
+  for (const auto& spec : specs) {
+    SCOPED_TRACE(spec.family);
+    ImFont* font = h.ctx.fonts().get(spec.family, spec.size);
+    for (char32_t c : {U'打', U'开', U'文', U'件', U'夹'}) {
+      EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << static_cast<unsigned>(c);
+    }
+  }
+}
+
+TEST(Fonts, WithoutAFallbackChineseTextDrawsAndNothingIsSaid) {
+  TempDir dir;
+  const FontTable table(dir);
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  ui::test::Headless h;
+  App app;
+  refresh_fonts(app, h.ctx, table.table());
+  h.settle([&] { ui::label(h.ctx, "打开 Open", {ui::kProportional, 16}, IM_COL32_WHITE); });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ImFont* font = h.ctx.fonts().get(ui::kProportional, 16);
+  EXPECT_EQ(font->FindGlyphNoFallback(0x6253), nullptr);
+  EXPECT_NE(font->FindGlyphNoFallback('O'), nullptr);
+}
+
+}  // namespace
+}  // namespace ondrel

@@ -1,0 +1,80 @@
+#pragma once
+// Reads back what the last frame drew: textured quads (pictures) and the
+// colours of vertices, from the toolkit's draw data.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "ui/textures.hpp"
+
+namespace ui::test {
+
+struct DrawnImage {
+  ImTextureID texture = nullptr;
+  ImRect rect;
+  ImU32 color = 0;  // of its first vertex: the tint
+};
+
+// Every draw command that samples a texture other than the font atlas,
+// with the bounds of its vertices.
+inline std::vector<DrawnImage> drawn_images() {
+  std::vector<DrawnImage> out;
+  const ImDrawData* data = ImGui::GetDrawData();
+  if (data == nullptr) return out;
+  const ImTextureID atlas = ImGui::GetIO().Fonts->TexID;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback != nullptr || cmd.TextureId == atlas || cmd.ElemCount == 0) continue;
+      DrawnImage image;
+      image.texture = cmd.TextureId;
+      const ImDrawVert& first = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset] + cmd.VtxOffset];
+      image.rect = ImRect(first.pos, first.pos);
+      image.color = first.col;
+      for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+        const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+        image.rect.Add(v.pos);
+      }
+      out.push_back(image);
+    }
+  }
+  return out;
+}
+
+// Whether any vertex of colour `color` lies inside `area` (a filled shape's
+// inner vertices carry its colour exactly).
+inline bool drew_color_in(ImU32 color, const ImRect& area) {
+  const ImDrawData* data = ImGui::GetDrawData();
+  if (data == nullptr) return false;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+      if (v.col == color && area.Contains(v.pos)) return true;
+    }
+  }
+  return false;
+}
+
+// A texture store that keeps a copy of every picture handed to it.
+class RecordingTextures final : public TextureStore {
+ public:
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+  };
+  ImTextureID create(const std::uint8_t* rgba, int width, int height) override {
+    const auto id = reinterpret_cast<ImTextureID>(next_++);
+    made[id] = Pixels{width, height, std::vector<std::uint8_t>(rgba, rgba + static_cast<std::size_t>(width) * height * 4)};
+    return id;
+  }
+  void destroy(ImTextureID texture) override { made.erase(texture); }
+
+  std::map<ImTextureID, Pixels> made;
+
+ private:
+  std::intptr_t next_ = 1000;
+};
+
+}  // namespace ui::test
