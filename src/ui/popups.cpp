@@ -135,14 +135,14 @@ bool end_modal(Context& ctx) {
   end_container(ctx);
   ImGuiContext& g = *ImGui::GetCurrentContext();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
-  bool dismiss = !ImGui::IsPopupOpen(modal, ImGuiPopupFlags_None);  // closed from inside
+  bool dismiss = !ImGui::IsPopupOpen(modal, ImGuiPopupFlags_AnyPopupLevel);  // closed from inside
   const bool topmost = !g.OpenPopupStack.empty() && g.OpenPopupStack.back().PopupId == modal;
   if (topmost) {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.MouseClicked[0] && !window->Rect().Contains(io.MouseClickedPos[0])) dismiss = true;
     if (consume_escape(ctx) > 0) dismiss = true;
   }
-  if (dismiss && ImGui::IsPopupOpen(modal, ImGuiPopupFlags_None)) ImGui::CloseCurrentPopup();
+  if (dismiss && ImGui::IsPopupOpen(modal, ImGuiPopupFlags_AnyPopupLevel)) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
   return dismiss;
 }

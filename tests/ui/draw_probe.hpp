@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -18,8 +19,8 @@ struct DrawnImage {
   ImU32 color = 0;  // of its first vertex: the tint
 };
 
-// Every draw command that samples a texture other than the font atlas,
-// with the bounds of its vertices.
+// Every quad (six indices) sampling a texture other than the font atlas,
+// with the bounds of its vertices. Pictures drawn with rounding 0 are quads.
 inline std::vector<DrawnImage> drawn_images() {
   std::vector<DrawnImage> out;
   const ImDrawData* data = ImGui::GetDrawData();
@@ -29,16 +30,17 @@ inline std::vector<DrawnImage> drawn_images() {
     const ImDrawList* list = data->CmdLists[l];
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback != nullptr || cmd.TextureId == atlas || cmd.ElemCount == 0) continue;
-      DrawnImage image;
-      image.texture = cmd.TextureId;
-      const ImDrawVert& first = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset] + cmd.VtxOffset];
-      image.rect = ImRect(first.pos, first.pos);
-      image.color = first.col;
-      for (unsigned i = 0; i < cmd.ElemCount; ++i) {
-        const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
-        image.rect.Add(v.pos);
+      for (unsigned quad = 0; quad + 6 <= cmd.ElemCount; quad += 6) {
+        DrawnImage image;
+        image.texture = cmd.TextureId;
+        const ImDrawVert& first = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + quad] + cmd.VtxOffset];
+        image.rect = ImRect(first.pos, first.pos);
+        image.color = first.col;
+        for (unsigned i = quad; i < quad + 6; ++i) {
+          image.rect.Add(list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset].pos);
+        }
+        out.push_back(image);
       }
-      out.push_back(image);
     }
   }
   return out;
@@ -55,6 +57,19 @@ inline bool drew_color_in(ImU32 color, const ImRect& area) {
     }
   }
   return false;
+}
+
+// The bounds of every vertex of colour `color` (empty, Min > Max, if none).
+inline ImRect color_bounds(ImU32 color) {
+  ImRect bounds({FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX});
+  const ImDrawData* data = ImGui::GetDrawData();
+  if (data == nullptr) return bounds;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+      if (v.col == color) bounds.Add(v.pos);
+    }
+  }
+  return bounds;
 }
 
 // A texture store that keeps a copy of every picture handed to it.
