@@ -82,8 +82,7 @@ void FontManager::install(FontDefinitions definitions) {
 const std::vector<std::string>& FontManager::family_faces(const std::string& family) const {
   if (auto it = definitions_.families.find(family); it != definitions_.families.end()) return it->second;
   if (auto it = definitions_.families.find(kProportional); it != definitions_.families.end()) return it->second;
-  static const std::vector<std::string> kNone;  // constant: no faces at all
-  return kNone;
+  return no_faces_;
 }
 
 ImFont* FontManager::get(const std::string& family, float size, bool italic) {

@@ -95,6 +95,7 @@ class FontManager {
   std::bitset<0x10000> included_;   // characters the atlas holds or will hold
   std::bitset<0x10000> common_han_; // the toolkit's common Simplified Chinese set
   std::vector<ImWchar> pending_;    // included since the last build or addition
+  const std::vector<std::string> no_faces_;
   bool full_needed_ = true;
   double last_rebuild_ms_ = 0;
   int rebuild_count_ = 0;

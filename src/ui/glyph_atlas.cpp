@@ -185,7 +185,14 @@ std::vector<ImFont*> GlyphAtlas::build(const std::vector<FontBake>& bakes, std::
     slot->font = atlas_.Fonts[static_cast<int>(i)];
     slots_.push_back(std::move(slot));
   }
-  run_parallel(bakes.size(), [&](std::size_t i) {
+  // Largest sizes first, so the threads finish together. Each font has
+  // its own FreeType library: fonts rasterise in parallel.
+  std::vector<std::size_t> order(bakes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return bakes[a].size > bakes[b].size; });
+  run_parallel(bakes.size(), [&](std::size_t n) {
+    const std::size_t i = order[n];
     slots_[i]->open(bakes[i]);
     for (ImWchar c : chars) {
       if (auto bitmap = slots_[i]->rasterise(c)) glyphs[i].push_back(std::move(*bitmap));

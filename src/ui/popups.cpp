@@ -31,6 +31,8 @@ void begin_container(Context& ctx, ImGuiID id, const FrameStyle& frame, bool mod
   c.frame = frame;
   c.modal = modal;
   c.backdrop = backdrop;
+  // A new container is measured in a hidden frame first: draw the next one.
+  if (ImGui::IsWindowAppearing()) ctx.request_repaint();
   // Content above, frame (and backdrop) painted behind it at the end.
   c.splitter.Split(ImGui::GetWindowDrawList(), 2);
   c.splitter.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);

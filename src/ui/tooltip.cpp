@@ -18,6 +18,8 @@ constexpr float kTooltipWrapWidth = 360;
 
 void show_tooltip(Context& ctx, std::string_view text) {
   ImGui::BeginTooltip();
+  // A new tooltip is measured in a hidden frame first: draw the next one.
+  if (ImGui::IsWindowAppearing()) ctx.request_repaint();
   const FontSpec& font = ctx.style().text.body;
   ImFont* f = ctx.font(font);
   ctx.fonts().note_text(text);

@@ -15,9 +15,11 @@ namespace {
 
 using test::WidgetFrames;
 
+// Drawn in the last frame (a new tooltip spends its first frame hidden,
+// being measured).
 bool tooltip_shown() {
   ImGuiWindow* w = ImGui::FindWindowByName("##Tooltip_00");
-  return w != nullptr && w->Active;
+  return w != nullptr && w->Active && !w->Hidden;
 }
 
 TEST(Widgets, PillRadiusIsHalfTheHeightRoundedAndHeld) {
@@ -72,6 +74,8 @@ TEST(Widgets, TooltipsWaitForTheDelayAndNeedText) {
   ASSERT_TRUE(f.h.ctx.next_timed_repaint().has_value());  // it will come without motion
   EXPECT_NEAR(*f.h.ctx.next_timed_repaint(), 0.2, 1e-3);
   f.frame(body, 0.21f);
+  EXPECT_TRUE(f.h.ctx.repaint_requested());  // the measuring frame asks for the showing one
+  f.frame(body);
   EXPECT_TRUE(tooltip_shown());
   f.h.mouse.pos = without.rect.GetCenter();
   for (int i = 0; i < 3; ++i) f.frame(body, 0.3f);
@@ -183,6 +187,7 @@ TEST(Widgets, StyledLabelIsCutToTheRoomAndShowsTheWholeTextOnHover) {
   f.h.mouse.pos = r.rect.GetCenter();
   f.frame(body);
   f.frame(body, 0.5f);
+  f.frame(body);
   EXPECT_TRUE(tooltip_shown());
 }
 
@@ -198,6 +203,7 @@ TEST(Widgets, StyledLabelThatFitsHasNoTooltip) {
   f.h.mouse.pos = r.rect.GetCenter();
   f.frame(body);
   f.frame(body, 0.5f);
+  f.frame(body);
   EXPECT_FALSE(tooltip_shown());
 }
 
