@@ -7,38 +7,14 @@
 #include <vector>
 
 #include "support/temp_dir.hpp"
+#include "theme/cjk_table.hpp"
 
 namespace ondrel {
 namespace {
 
 using test::TempDir;
 
-// The real table's ids and names, with the paths moved into a folder of the
-// test's own.
-class Table {
- public:
-  explicit Table(const TempDir& dir) {
-    for (const CjkFontOption& row : cjk_font_options) {
-      paths_.push_back(row.path.empty() ? std::string() : (dir.path() / (std::string(row.id) + ".ttf")).string());
-    }
-    for (std::size_t i = 0; i < cjk_font_options.size(); ++i) {
-      CjkFontOption row = cjk_font_options[i];
-      row.path = paths_[i];
-      rows_.push_back(row);
-    }
-  }
-  CjkFontTable table() const { return rows_; }
-  const std::string& path_of(std::string_view id) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      if (rows_[i].id == id) return paths_[i];
-    }
-    return paths_.front();
-  }
-
- private:
-  std::vector<std::string> paths_;  // the rows point into these
-  std::vector<CjkFontOption> rows_;
-};
+using Table = test::CjkTableInFolder;
 
 TEST(CjkFonts, TableHasTheEightChoicesInOrder) {
   const char* ids[] = {"harmonyos-sans-sc", "system", "microsoft-yahei", "simsun",
@@ -59,7 +35,7 @@ TEST(CjkFonts, FindMatchesIdsExactly) {
 
 TEST(CjkFonts, DetectTakesTheFirstExistingPathInTableOrder) {
   TempDir dir;
-  const Table t(dir);
+  const Table t(dir, ".ttf");
   EXPECT_FALSE(detect_cjk_font(t.table()).has_value());
   dir.write("kaiti.ttf", "x");
   dir.write("simhei.ttf", "x");
@@ -72,14 +48,14 @@ TEST(CjkFonts, DetectTakesTheFirstExistingPathInTableOrder) {
 
 TEST(CjkFonts, AFolderAtATablePathCountsAsFound) {
   TempDir dir;
-  const Table t(dir);
+  const Table t(dir, ".ttf");
   std::filesystem::create_directories(t.path_of("microsoft-yahei"));
   EXPECT_EQ(detect_cjk_font(t.table()), t.path_of("microsoft-yahei"));
 }
 
 TEST(CjkFonts, ChoiceFallsBackToTheSearch) {
   TempDir dir;
-  const Table t(dir);
+  const Table t(dir, ".ttf");
   dir.write("microsoft-yahei.ttf", "x");
   struct Case {
     const char* choice;

@@ -8,6 +8,7 @@
 
 #include "assets/assets.hpp"
 #include "support/temp_dir.hpp"
+#include "theme/cjk_table.hpp"
 #include "ui/headless.hpp"
 #include "ui/text.hpp"
 
@@ -24,25 +25,6 @@ std::string other_face() {
   const auto bytes = assets::find("DejaVuSans.ttf");
   return {reinterpret_cast<const char*>(bytes->data()), bytes->size()};
 }
-
-class FontTable {
- public:
-  explicit FontTable(const TempDir& dir) {
-    for (const CjkFontOption& row : cjk_font_options) {
-      paths_.push_back(row.path.empty() ? std::string() : (dir.path() / (std::string(row.id) + ".ttc")).string());
-    }
-    for (std::size_t i = 0; i < cjk_font_options.size(); ++i) {
-      CjkFontOption row = cjk_font_options[i];
-      row.path = paths_[i];
-      rows_.push_back(row);
-    }
-  }
-  CjkFontTable table() const { return rows_; }
-
- private:
-  std::vector<std::string> paths_;
-  std::vector<CjkFontOption> rows_;
-};
 
 Families expected_families(bool with_cjk) {
   const std::vector<std::string> toolkit = ui::FontManager::default_definitions().families[ui::kProportional];
@@ -66,7 +48,7 @@ struct Installed {
   std::string cjk;  // the bytes "cjk" holds; empty without it
 };
 
-Installed refresh_with(const FontTable& table, const std::string& choice) {
+Installed refresh_with(const test::CjkTableInFolder& table, const std::string& choice) {
   ui::test::Headless h;
   App app;
   app.settings.font_family = choice;
@@ -82,50 +64,41 @@ Installed refresh_with(const FontTable& table, const std::string& choice) {
   return out;
 }
 
-TEST(Fonts, NoFallbackFileLeavesTheFamiliesWithoutCjk) {
-  TempDir dir;
-  const FontTable table(dir);
-  const Installed got = refresh_with(table, "system");
-  EXPECT_EQ(got.families, expected_families(false));
-  EXPECT_TRUE(got.cjk.empty());
-}
-
-TEST(Fonts, TheChosenFileIsTheFallbackWhateverEarlierRowsHold) {
-  TempDir dir;
-  const FontTable table(dir);
-  dir.write("harmonyos-sans-sc.ttc", other_face());
-  dir.write("simsun.ttc", chinese_face());
-  const Installed got = refresh_with(table, "simsun");
-  EXPECT_EQ(got.families, expected_families(true));
-  EXPECT_EQ(got.cjk, chinese_face());
-}
-
-TEST(Fonts, AnAbsentChoiceOrAnUnknownIdTakesTheFirstExistingFile) {
-  TempDir dir;
-  const FontTable table(dir);
-  dir.write("microsoft-yahei.ttc", chinese_face());
-  dir.write("kaiti.ttc", other_face());
-  for (const char* choice : {"simsun", "SimSun", "system", "no-such-font"}) {
-    SCOPED_TRACE(choice);
-    const Installed got = refresh_with(table, choice);
-    EXPECT_EQ(got.families, expected_families(true));
-    EXPECT_EQ(got.cjk, chinese_face());
+TEST(ProgramFonts, FamiliesFollowTheFallbackFileThatIsFound) {
+  enum class Holds { Nothing, Chinese };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, bool>> files;  // file, Chinese (else another face)
+    std::vector<const char*> folders;
+    const char* choice;
+    Holds cjk;
+  };
+  const Case cases[] = {
+      {"no fallback file", {}, {}, "system", Holds::Nothing},
+      {"the chosen file, whatever earlier rows hold",
+       {{"harmonyos-sans-sc.ttc", false}, {"simsun.ttc", true}}, {}, "simsun", Holds::Chinese},
+      {"the chosen file absent", {{"microsoft-yahei.ttc", true}, {"kaiti.ttc", false}}, {}, "simsun", Holds::Chinese},
+      {"an id in other case", {{"microsoft-yahei.ttc", true}, {"kaiti.ttc", false}}, {}, "SimSun", Holds::Chinese},
+      {"an id no row has", {{"microsoft-yahei.ttc", true}}, {}, "no-such-font", Holds::Chinese},
+      {"a folder at a table path", {{"noto-sans-sc.ttc", true}}, {"harmonyos-sans-sc.ttc"}, "system", Holds::Nothing},
+  };
+  const std::string chinese = chinese_face();
+  const std::string other = other_face();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const test::CjkTableInFolder table(dir, ".ttc");
+    for (const auto& [file, is_chinese] : c.files) dir.write(file, is_chinese ? chinese : other);
+    for (const char* folder : c.folders) std::filesystem::create_directories(dir.path() / folder);
+    const Installed got = refresh_with(table, c.choice);
+    EXPECT_EQ(got.families, expected_families(c.cjk == Holds::Chinese));
+    EXPECT_EQ(got.cjk, c.cjk == Holds::Chinese ? chinese : std::string());
   }
 }
 
-TEST(Fonts, AFolderAtATablePathInstallsWithoutCjk) {
+TEST(ProgramFonts, RefreshInstallsOnlyWhenTheChoiceChanged) {
   TempDir dir;
-  const FontTable table(dir);
-  std::filesystem::create_directories(dir.path() / "harmonyos-sans-sc.ttc");
-  dir.write("noto-sans-sc.ttc", chinese_face());  // later rows are not tried
-  const Installed got = refresh_with(table, "system");
-  EXPECT_EQ(got.families, expected_families(false));
-  EXPECT_TRUE(got.cjk.empty());
-}
-
-TEST(Fonts, RefreshInstallsOnlyWhenTheChoiceChanged) {
-  TempDir dir;
-  const FontTable table(dir);
+  const test::CjkTableInFolder table(dir, ".ttc");
   ui::test::Headless h;
   App app;
   refresh_fonts(app, h.ctx, table.table());
@@ -137,9 +110,9 @@ TEST(Fonts, RefreshInstallsOnlyWhenTheChoiceChanged) {
   EXPECT_TRUE(h.ctx.fonts().definitions().data.contains("cjk"));
 }
 
-TEST(Fonts, ChineseLabelsTakeTheirGlyphsFromTheFallbackFile) {
+TEST(ProgramFonts, ChineseLabelsTakeTheirGlyphsFromTheFallbackFile) {
   TempDir dir;
-  const FontTable table(dir);
+  const test::CjkTableInFolder table(dir, ".ttc");
   dir.write("noto-sans-sc.ttc", chinese_face());
   ui::test::Headless h;
   App app;
@@ -158,9 +131,9 @@ TEST(Fonts, ChineseLabelsTakeTheirGlyphsFromTheFallbackFile) {
   }
 }
 
-TEST(Fonts, WithoutAFallbackChineseTextDrawsAndNothingIsSaid) {
+TEST(ProgramFonts, WithoutAFallbackChineseTextDrawsAndNothingIsSaid) {
   TempDir dir;
-  const FontTable table(dir);
+  const test::CjkTableInFolder table(dir, ".ttc");
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   ui::test::Headless h;

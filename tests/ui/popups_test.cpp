@@ -73,24 +73,18 @@ TEST(Modal, DimsEverythingBelowAndBlocksIt) {
   EXPECT_FALSE(s.below.clicked);
 }
 
-TEST(Modal, ABackdropClickAsksToClose) {
-  ModalScene s;
-  s.frame();
-  s.h.mouse.pos = {700, 550};
-  s.frame();
-  s.h.mouse.down = true;
-  s.frame();
-  EXPECT_TRUE(s.dismissed);
-}
-
-TEST(Modal, AClickInsideTheBoxDoesNot) {
-  ModalScene s;
-  s.frame();
-  s.h.mouse.pos = {400, 300};
-  s.frame();
-  s.h.mouse.down = true;
-  s.frame();
-  EXPECT_FALSE(s.dismissed);
+TEST(Modal, AClickOnTheBackdropAsksToCloseOneInTheBoxDoesNot) {
+  const std::pair<ImVec2, bool> cases[] = {{{700, 550}, true}, {{5, 5}, true}, {{400, 300}, false}};
+  for (const auto& [where, dismissed] : cases) {
+    SCOPED_TRACE(where.x);
+    ModalScene s;
+    s.frame();
+    s.h.mouse.pos = where;
+    s.frame();
+    s.h.mouse.down = true;
+    s.frame();
+    EXPECT_EQ(s.dismissed, dismissed);
+  }
 }
 
 TEST(Modal, EscapeAsksToCloseAndIsConsumed) {
