@@ -1,5 +1,6 @@
 #include "ui/pictures.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/platform.hpp"
@@ -85,6 +86,10 @@ void Pictures::start(const std::string& uri, Entry& entry) {
   }
   if (text.starts_with(kFileScheme)) {
     std::string path(text.substr(kFileScheme.size()));
+    // "file:///C:/x" names the drive path "C:/x".
+    if (path.size() >= 3 && path[0] == '/' && path[2] == ':' && std::isalpha(static_cast<unsigned char>(path[1]))) {
+      path.erase(0, 1);
+    }
     submit(uri, [path = std::move(path)]() -> Outcome {
       auto bytes = ondrel::platform::read_binary_file(path);
       if (!bytes) return Failure{};
