@@ -7,4 +7,10 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/scroll_area.cpp
   src/ui/shell.cpp
   src/ui/store.cpp
+  src/ui/text_edit.cpp
+  src/ui/text_editor.cpp
+  src/ui/text_editor_draw.cpp
+  src/ui/text_editor_keys.cpp
+  src/ui/text_layout.cpp
+  src/ui/text_undo.cpp
 )
