@@ -47,7 +47,8 @@ void drawable(std::string_view text, std::size_t pos, std::size_t end, std::stri
 }
 
 void draw_selection(EditorFrame& f, const EditorGeometry& g, const LineRange& lines, ImU32 fill) {
-  if (!f.has_selection()) return;
+  // Unfocused, the editor's own selection may no longer be the program's.
+  if (!f.has_selection() || !f.state().focused) return;
   const TextLayout& layout = f.layout();
   const std::string& text = f.text();
   const GlyphWidths& widths = f.state().widths;

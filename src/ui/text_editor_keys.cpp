@@ -78,11 +78,9 @@ void erase_forward(EditorFrame& f, bool by_word) {
   else f.erase(cursor, f.right_of(cursor), EditKind::Delete);
 }
 
-// True when the editor acted on the key (it is then taken from the input).
-bool handle_key(EditorFrame& f, const KeyPress& k, float line_height, float view_height) {
-  if ((k.mods & (kModAlt | kModSuper)) != 0) return false;
-  const bool ctrl = (k.mods & kModCtrl) != 0;
-  const bool shift = (k.mods & kModShift) != 0;
+// Motions and deletions; true when the editor acted on the key.
+bool handle_editing_key(EditorFrame& f, const KeyPress& k, bool ctrl, bool shift, float line_height,
+                        float view_height) {
   switch (k.key) {
     case GLFW_KEY_LEFT:
     case GLFW_KEY_RIGHT: step_horizontal(f, k.key == GLFW_KEY_RIGHT, ctrl, shift); return true;
@@ -110,23 +108,26 @@ bool handle_key(EditorFrame& f, const KeyPress& k, float line_height, float view
       if (shift && !ctrl) cut(f);
       else erase_forward(f, ctrl);
       return true;
-    case GLFW_KEY_INSERT:
-      if (ctrl && !shift) copy(f);
-      else if (shift && !ctrl) paste(f);
-      else return false;
-      return true;
     case GLFW_KEY_ENTER:
     case GLFW_KEY_KP_ENTER:
       if (ctrl) return false;
       f.insert("\n", EditKind::Other);
       return true;
-    default: break;
+    default: return false;
+  }
+}
+
+// The clipboard, undo and select-all; true when the editor acted on the key.
+bool handle_command_key(EditorFrame& f, const KeyPress& k, bool ctrl, bool shift) {
+  if (k.key == GLFW_KEY_INSERT) {
+    if (ctrl && !shift) copy(f);
+    else if (shift && !ctrl) paste(f);
+    else return false;
+    return true;
   }
   if (!ctrl) return false;
   switch (k.key) {
-    case GLFW_KEY_A:
-      f.select(0, f.char_count());
-      return true;
+    case GLFW_KEY_A: f.select(0, f.char_count()); return true;
     case GLFW_KEY_C: copy(f); return true;
     case GLFW_KEY_X: cut(f); return true;
     case GLFW_KEY_V: paste(f); return true;
@@ -140,6 +141,14 @@ bool handle_key(EditorFrame& f, const KeyPress& k, float line_height, float view
       return true;
     default: return false;
   }
+}
+
+// True when the editor acted on the key (it is then taken from the input).
+bool handle_key(EditorFrame& f, const KeyPress& k, float line_height, float view_height) {
+  if ((k.mods & (kModAlt | kModSuper)) != 0) return false;
+  const bool ctrl = (k.mods & kModCtrl) != 0;
+  const bool shift = (k.mods & kModShift) != 0;
+  return handle_editing_key(f, k, ctrl, shift, line_height, view_height) || handle_command_key(f, k, ctrl, shift);
 }
 
 }  // namespace
