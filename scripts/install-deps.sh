@@ -13,7 +13,7 @@ packages=(
   libgtk-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick x11-utils
-  fonts-wqy-microhei
+  fonts-wqy-microhei strace xclip
 )
 
 sudo_cmd=()

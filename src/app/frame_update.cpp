@@ -1,1 +1,167 @@
-// The per-frame update (filled in with the shell).
+#include "app/frame_update.hpp"
+
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+
+#include "app/close_handling.hpp"
+#include "app/editor_column.hpp"
+#include "app/status_line.hpp"
+#include "app/top_bar.hpp"
+#include "documents/document_commands.hpp"
+#include "documents/editing.hpp"
+#include "documents/file_panel.hpp"
+#include "documents/format_toolbar.hpp"
+#include "documents/outline_builder.hpp"
+#include "documents/outline_panel.hpp"
+#include "documents/preview_builder.hpp"
+#include "documents/preview_panel.hpp"
+#include "labels/labels.hpp"
+#include "settings/settings_window.hpp"
+#include "theme/color.hpp"
+#include "theme/fonts.hpp"
+#include "theme/palette.hpp"
+#include "theme/style.hpp"
+#include "ui/layout.hpp"
+#include "ui/scroll_area.hpp"
+
+namespace ondrel {
+
+namespace {
+
+constexpr ui::Margin kSidePanelMargin{12, 8, 12, 8};
+constexpr ui::Margin kTopBarMargin{16, 12, 9, 9};
+constexpr ui::Margin kCentralMargin{8, 8, 8, 8};
+constexpr ui::Margin kToolbarMargin{12, 12, 7, 7};
+
+ui::SidePanelOptions side_panel(const char* id, ui::Side side, float width, float min, float max,
+                                const Palette& palette) {
+  ui::SidePanelOptions o;
+  o.id = id;
+  o.side = side;
+  o.default_width = width;
+  o.min_width = min;
+  o.max_width = max;
+  o.resizable = true;
+  o.style = {kSidePanelMargin, to_imgui(palette.surface)};
+  return o;
+}
+
+void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palette& palette, bool is_dark) {
+  ui::begin_central_panel(ctx, kCentralId, {kCentralMargin, ctx.style().panel_fill});
+  ui::LayoutFrame* column = ui::current_region(ctx);
+  // The central panel's inner region shows the document's background.
+  ImGui::GetWindowDrawList()->AddRectFilled(column->rect.Min, column->rect.Max, to_imgui(palette.background));
+
+  ui::begin_frame_box(ctx, ui::FrameStyle{to_imgui(palette.surface), 0, 0, 0, kToolbarMargin});
+  ui::begin_region(ctx, {ui::Flow::LeftToRight, true, true, -1, -1});
+  format_toolbar(ctx, palette, is_dark, labels, app);
+  ui::end_region(ctx);
+  ui::end_frame_box(ctx);
+
+  ui::add_space(ctx, 4);
+
+  // The status row stays at the bottom; the editor's scroll area takes the rest.
+  const float spacing = ImGui::GetStyle().ItemSpacing.y;
+  const float row_height = ctx.style().interact_size.y;
+  const float reserved = spacing + 1.0f + spacing + row_height;
+  const float scroll_height = std::max(0.0f, ui::available(ctx).y - spacing - reserved);
+  ui::begin_scroll_area(ctx, "editor_scroll", {scroll_height, to_imgui(palette.background)});
+  editor_column(ctx, app, labels);
+  ui::end_scroll_area(ctx);
+
+  const ImRect line = ui::allocate(ctx, {ui::available(ctx).x, 1.0f});
+  ImGui::GetWindowDrawList()->AddLine({line.Min.x, line.Min.y + 0.5f}, {line.Max.x, line.Min.y + 0.5f},
+                                      ctx.style().separator_color, 1.0f);
+
+  ui::begin_region(ctx, {ui::Flow::LeftToRight, false, true, -1, row_height});
+  status_line(ctx, app, labels, palette);
+  ui::end_region(ctx);
+  ui::end_central_panel(ctx);
+}
+
+}  // namespace
+
+ui::SidePanelOptions file_panel_options(const Palette& p) {
+  return side_panel(kFilePanelId, ui::Side::Left, 224, 180, 420, p);
+}
+ui::SidePanelOptions outline_panel_options(const Palette& p) {
+  return side_panel(kOutlinePanelId, ui::Side::Left, 224, 180, 420, p);
+}
+ui::SidePanelOptions preview_panel_options(const Palette& p) {
+  return side_panel(kPreviewPanelId, ui::Side::Right, 430, 300, 760, p);
+}
+
+void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels) {
+  // Consumed in one pass before any action runs: the open and save dialogs
+  // block, and a key pressed twice before a frame acts once.
+  constexpr int kKeys[] = {GLFW_KEY_O, GLFW_KEY_S, GLFW_KEY_N, GLFW_KEY_COMMA, GLFW_KEY_B, GLFW_KEY_I};
+  bool pressed[6] = {};
+  for (int i = 0; i < 6; ++i) pressed[i] = ctx.input().consume_ctrl_key(kKeys[i]) > 0;
+
+  if (pressed[0]) open_with_dialog(app);
+  if (pressed[1]) save_document(app);
+  if (pressed[2]) new_document(app);
+  if (pressed[3]) app.settings_open = true;
+  if (pressed[4]) wrap_selection(app, "**", "**", labels[label::kBold]);
+  if (pressed[5]) wrap_selection(app, "*", "*", labels[label::kItalic]);
+}
+
+void apply_theme_font_and_size(App& app, ui::Context& ctx) {
+  const Settings& s = app.settings;
+  if (app.applied_theme != s.theme) {
+    std::tie(app.palette, app.is_dark) = resolve_palette(s.theme);
+    apply_style(ctx, app.palette, app.is_dark, s.font_size);
+    app.applied_theme = s.theme;
+    app.applied_font_size = s.font_size;
+  }
+  refresh_fonts(app, ctx);
+  // A NaN on either side counts as a change, as the comparison says.
+  if (!(s.font_size == app.applied_font_size)) {
+    apply_style(ctx, app.palette, app.is_dark, s.font_size);
+    app.applied_font_size = s.font_size;
+  }
+}
+
+void markdown_step(App& app) {
+  if (app.document == app.parsed_text) return;
+  app.preview_blocks = build_preview(app.document);
+  app.outline = build_outline(app.document);
+  app.parsed_text = app.document;
+}
+
+void update(App& app, ui::Context& ctx) {
+  const Labels& labels = labels_for(app.settings.language);
+  run_shortcuts(app, ctx, labels);
+  apply_theme_font_and_size(app, ctx);
+  markdown_step(app);
+  const Palette palette = app.palette;
+  const bool is_dark = app.is_dark;
+
+  ui::begin_top_panel(ctx, kTopBarId, {kTopBarMargin, to_imgui(palette.surface)});
+  top_bar_row(ctx, palette, is_dark, labels, app);
+  ui::end_top_panel(ctx);
+
+  if (app.settings.show_file_panel) {
+    ui::begin_side_panel(ctx, file_panel_options(palette));
+    file_panel(ctx, app);
+    ui::end_side_panel(ctx);
+  }
+  if (app.settings.show_outline_panel) {
+    ui::begin_side_panel(ctx, outline_panel_options(palette));
+    outline_panel(ctx, app);
+    ui::end_side_panel(ctx);
+  }
+  if (app.settings.show_preview_panel) {
+    ui::begin_side_panel(ctx, preview_panel_options(palette));
+    preview_panel(ctx, app);
+    ui::end_side_panel(ctx);
+  }
+
+  central_area(app, ctx, labels, palette, is_dark);
+
+  if (app.settings_open) settings_window(ctx, app);
+  handle_close(app, ctx);
+}
+
+}  // namespace ondrel

@@ -5,5 +5,10 @@ list(APPEND ONDREL_CORE_SOURCES
   src/app/word_count.cpp
 )
 list(APPEND ONDREL_APP_SOURCES
+  src/app/close_handling.cpp
+  src/app/editor_column.cpp
   src/app/frame_update.cpp
+  src/app/ondrel_app.cpp
+  src/app/status_line.cpp
+  src/app/top_bar.cpp
 )

@@ -12,4 +12,9 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/preview_builder.cpp
 )
 list(APPEND ONDREL_UI_SOURCES)
-list(APPEND ONDREL_APP_SOURCES)
+list(APPEND ONDREL_APP_SOURCES
+  src/documents/file_panel.cpp
+  src/documents/format_toolbar.cpp
+  src/documents/outline_panel.cpp
+  src/documents/preview_panel.cpp
+)

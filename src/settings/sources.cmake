@@ -5,4 +5,7 @@ list(APPEND ONDREL_CORE_SOURCES
   src/settings/settings_reader.cpp
 )
 list(APPEND ONDREL_UI_SOURCES)
-list(APPEND ONDREL_APP_SOURCES)
+list(APPEND ONDREL_APP_SOURCES
+  src/settings/persist.cpp
+  src/settings/settings_window.cpp
+)

@@ -4,4 +4,7 @@ list(APPEND ONDREL_CORE_SOURCES
   src/theme/palette.cpp
 )
 list(APPEND ONDREL_UI_SOURCES)
-list(APPEND ONDREL_APP_SOURCES)
+list(APPEND ONDREL_APP_SOURCES
+  src/theme/fonts.cpp
+  src/theme/style.cpp
+)

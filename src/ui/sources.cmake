@@ -4,6 +4,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/layout.cpp
   src/ui/memory.cpp
   src/ui/panels.cpp
+  src/ui/scroll_area.cpp
   src/ui/shell.cpp
   src/ui/store.cpp
 )

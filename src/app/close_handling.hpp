@@ -1,0 +1,11 @@
+#pragma once
+// The last step of every frame: a close request with unsaved changes is
+// refused and the unsaved-changes modal opens instead.
+#include "app/app.hpp"
+#include "ui/context.hpp"
+
+namespace ondrel {
+
+void handle_close(App& app, ui::Context& ctx);
+
+}  // namespace ondrel

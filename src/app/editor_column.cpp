@@ -1,0 +1,7 @@
+#include "app/editor_column.hpp"
+
+namespace ondrel {
+
+void editor_column(ui::Context&, App&, const Labels&) {}
+
+}  // namespace ondrel

@@ -1,0 +1,29 @@
+#pragma once
+// The per-frame update: shortcuts, the apply steps, the Markdown step, and
+// the layout of the window, in a fixed order.
+#include "app/app.hpp"
+#include "labels/labels.hpp"
+#include "ui/context.hpp"
+#include "ui/panels.hpp"
+
+namespace ondrel {
+
+// The four panels; their ids are fixed so the toolkit keeps their sizes.
+inline constexpr const char* kTopBarId = "top_bar";
+inline constexpr const char* kFilePanelId = "file_panel";
+inline constexpr const char* kOutlinePanelId = "outline_panel";
+inline constexpr const char* kPreviewPanelId = "preview_panel";
+inline constexpr const char* kCentralId = "central";
+
+ui::SidePanelOptions file_panel_options(const Palette& palette);
+ui::SidePanelOptions outline_panel_options(const Palette& palette);
+ui::SidePanelOptions preview_panel_options(const Palette& palette);
+
+void update(App& app, ui::Context& ctx);
+
+// Steps of the update, in frame order; exposed for tests.
+void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels);
+void apply_theme_font_and_size(App& app, ui::Context& ctx);
+void markdown_step(App& app);
+
+}  // namespace ondrel

@@ -1,0 +1,26 @@
+#include "app/ondrel_app.hpp"
+
+#include "app/frame_update.hpp"
+
+namespace ondrel {
+
+ui::WindowOptions window_options() {
+  ui::WindowOptions o;
+  o.app_name = "Ondrel";
+  o.title = "Ondrel";
+  o.app_id = "Ondrel";
+  o.width = 1180;
+  o.height = 780;
+  o.min_width = 760;
+  o.min_height = 480;
+  o.vsync = false;
+  return o;
+}
+
+void OndrelApp::update(ui::Context& ctx) { ondrel::update(app_, ctx); }
+
+std::unique_ptr<ui::Application> create_app(ui::Context&) {
+  return std::make_unique<OndrelApp>(App::create());
+}
+
+}  // namespace ondrel

@@ -1,0 +1,26 @@
+#pragma once
+// Start-up: the window's options and the application object the shell runs.
+#include <memory>
+
+#include "app/app.hpp"
+#include "ui/shell.hpp"
+
+namespace ondrel {
+
+ui::WindowOptions window_options();
+
+class OndrelApp final : public ui::Application {
+ public:
+  explicit OndrelApp(App app) : app_(std::move(app)) {}
+  void update(ui::Context& ctx) override;
+  App& state() { return app_; }
+
+ private:
+  App app_;
+};
+
+// Finds and installs the fonts, registers the built-in icons, installs the
+// picture loaders and builds the application state; writes nothing.
+std::unique_ptr<ui::Application> create_app(ui::Context& ctx);
+
+}  // namespace ondrel

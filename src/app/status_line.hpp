@@ -1,0 +1,12 @@
+#pragma once
+// The one-line strip under the editor: the last command's outcome on the
+// left, where the document lives on the right.
+#include "app/app.hpp"
+#include "labels/labels.hpp"
+#include "ui/context.hpp"
+
+namespace ondrel {
+
+void status_line(ui::Context& ctx, const App& app, const Labels& labels, const Palette& palette);
+
+}  // namespace ondrel

@@ -1,0 +1,17 @@
+#pragma once
+// A vertical scroll area with a thin floating bar over its content: hidden
+// while the pointer is away, faint over the area, firm on the bar, and a fade
+// at an edge beyond which more content lies.
+#include "ui/context.hpp"
+
+namespace ui {
+
+struct ScrollAreaOptions {
+  float height = -1;    // -1: all the height still available
+  ImU32 fade_color = 0;  // fill of the enclosing frame, for the edge fades
+};
+
+void begin_scroll_area(Context& ctx, const char* id, const ScrollAreaOptions& options = {});
+void end_scroll_area(Context& ctx);
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+// Frames of the whole program without a window: the application state, a
+// headless toolkit context, and the platform's answers scripted by the test.
+#include <GLFW/glfw3.h>
+
+#include <functional>
+
+#include "app/app.hpp"
+#include "app/frame_update.hpp"
+#include "support/scoped_hooks.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/context.hpp"
+
+namespace ondrel::test {
+
+class AppFrames {
+ public:
+  explicit AppFrames(platform::Hooks hooks = {}) : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()) {}
+
+  void frame(float dt = 1.0f / 60.0f) {
+    ImGuiIO& io = ctx.io();
+    io.MousePos = mouse;
+    io.MouseDown[0] = mouse_down;
+    ctx.begin_frame(dt);
+    update(app, ctx);
+    ctx.end_frame();
+  }
+  void press_ctrl(int key, int extra_mods = 0) { ctx.input().key_presses.push_back({key, ui::kModCtrl | extra_mods}); }
+
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  static platform::Hooks with_temp_folders(platform::Hooks hooks, const TempDir& dir) {
+    if (!hooks.settings_folder) hooks.settings_folder = [&dir] { return std::optional(dir.path() / "config"); };
+    if (!hooks.state_folder) hooks.state_folder = [&dir] { return std::optional(dir.path() / "state"); };
+    if (!hooks.system_prefers_dark) hooks.system_prefers_dark = [] { return false; };
+    return hooks;
+  }
+
+  TempDir dir_;
+  ScopedHooks hooks_;
+
+ public:
+  App app;
+  ui::Context ctx;
+  ImVec2 mouse{-1000, -1000};
+  bool mouse_down = false;
+};
+
+}  // namespace ondrel::test

@@ -1,0 +1,144 @@
+#include "app/frame_update.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app_frames.hpp"
+#include "labels/labels.hpp"
+#include "settings/settings_file.hpp"
+#include "theme/color.hpp"
+#include "theme/palette.hpp"
+
+namespace ondrel {
+namespace {
+
+using test::AppFrames;
+
+TEST(FrameUpdate, FirstFrameAppliesStyleInstallsFontsAndParses) {
+  AppFrames f;
+  EXPECT_FALSE(f.app.applied_theme);
+  EXPECT_TRUE(f.app.preview_blocks.empty());
+  f.frame();
+  EXPECT_EQ(f.app.applied_theme, Theme::System);
+  EXPECT_EQ(f.app.applied_font_size, 16.0f);
+  EXPECT_EQ(f.app.applied_font_family, "system");
+  EXPECT_EQ(f.app.parsed_text, f.app.document);
+  EXPECT_FALSE(f.app.preview_blocks.empty());
+  EXPECT_FALSE(f.app.outline.empty());
+  // The toolkit wears the palette from the first frame on.
+  EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_Text]), to_imgui(light_palette.text));
+  EXPECT_EQ(f.ctx.style().panel_fill, to_imgui(light_palette.surface));
+}
+
+TEST(FrameUpdate, ShortcutPressedTwiceBeforeAFrameActsOnce) {
+  int dialogs = 0;
+  platform::Hooks hooks;
+  hooks.save_file_dialog = [&](const platform::FileFilter&, std::string_view) {
+    ++dialogs;
+    return std::optional<std::filesystem::path>();
+  };
+  hooks.open_file_dialog = [&](const platform::FileFilter&) {
+    ++dialogs;
+    return std::optional<std::filesystem::path>();
+  };
+  AppFrames f(hooks);
+  f.frame();
+  f.press_ctrl(GLFW_KEY_S);
+  f.press_ctrl(GLFW_KEY_S);
+  f.frame();
+  EXPECT_EQ(dialogs, 1);
+  f.press_ctrl(GLFW_KEY_O, ui::kModShift);  // Shift held as well still counts
+  f.press_ctrl(GLFW_KEY_O);
+  f.frame();
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);  // cancelled dialogs change nothing
+}
+
+TEST(FrameUpdate, CtrlCommaOpensSettingsAndLeavesThemOpen) {
+  AppFrames f;
+  f.frame();
+  f.press_ctrl(GLFW_KEY_COMMA);
+  f.frame();
+  EXPECT_TRUE(f.app.settings_open);
+  f.press_ctrl(GLFW_KEY_COMMA);
+  f.frame();
+  EXPECT_TRUE(f.app.settings_open);
+}
+
+TEST(FrameUpdate, CtrlBWrapsTheSelectionAndReachesThePreviewInTheSameFrame) {
+  AppFrames f;
+  f.frame();
+  f.app.document = "word";
+  f.app.selection = Selection{0, 4};
+  f.press_ctrl(GLFW_KEY_B);
+  f.frame();
+  EXPECT_EQ(f.app.document, "**word**");
+  EXPECT_TRUE(f.app.dirty);
+  EXPECT_EQ(f.app.parsed_text, "**word**");
+  ASSERT_EQ(f.app.preview_blocks.size(), 1u);
+  const auto& paragraph = std::get<Block::Paragraph>(f.app.preview_blocks[0].value);
+  ASSERT_EQ(paragraph.spans.size(), 1u);
+  EXPECT_TRUE(paragraph.spans[0].bold);
+  EXPECT_TRUE(f.ctx.input().key_presses.empty());  // consumed, never seen by the editor
+}
+
+TEST(FrameUpdate, ThemeAndSizeChangedTogetherApplyOnce) {
+  AppFrames f;
+  f.frame();
+  f.app.settings.theme = Theme::Dark;
+  f.app.settings.font_size = 20.0f;
+  f.frame();
+  EXPECT_EQ(f.app.applied_theme, Theme::Dark);
+  EXPECT_EQ(f.app.applied_font_size, 20.0f);
+  EXPECT_TRUE(f.app.is_dark);
+  EXPECT_EQ(f.app.palette, dark_palette);
+  EXPECT_FLOAT_EQ(f.ctx.style().text.heading.size, 30.0f);
+  // Only the size changes: the palette stays, the text styles follow.
+  f.app.settings.font_size = 11.0f;
+  f.frame();
+  EXPECT_EQ(f.app.palette, dark_palette);
+  EXPECT_FLOAT_EQ(f.ctx.style().text.small.size, 9.02f);
+}
+
+TEST(FrameUpdate, CloseWithUnsavedChangesIsCancelledAndOpensTheModal) {
+  AppFrames f;
+  f.frame();
+  f.ctx.set_close_requested(true);
+  f.frame();
+  EXPECT_TRUE(f.ctx.window_should_close());  // nothing unsaved: the window goes
+
+  f.app.dirty = true;
+  f.ctx.set_close_requested(true);
+  f.frame();
+  EXPECT_TRUE(f.ctx.close_cancelled());
+  EXPECT_FALSE(f.ctx.window_should_close());
+  EXPECT_TRUE(f.app.close_dialog_open);
+  EXPECT_TRUE(f.ctx.repaint_requested());
+}
+
+TEST(FrameUpdate, NothingIsWrittenAtStartUp) {
+  AppFrames f;
+  for (int i = 0; i < 3; ++i) f.frame();
+  EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "config"));
+}
+
+TEST(FrameUpdate, SidePanelsStackFromTheEdgesAtTheirDefaultWidths) {
+  AppFrames f;
+  f.app.settings.show_file_panel = f.app.settings.show_outline_panel = f.app.settings.show_preview_panel = true;
+  f.frame();
+  f.frame();
+  ImGuiWindow* files = ImGui::FindWindowByName(kFilePanelId);
+  ImGuiWindow* outline = ImGui::FindWindowByName(kOutlinePanelId);
+  ImGuiWindow* preview = ImGui::FindWindowByName(kPreviewPanelId);
+  ImGuiWindow* central = ImGui::FindWindowByName(kCentralId);
+  ASSERT_TRUE(files && outline && preview && central);
+  EXPECT_EQ(files->Pos.x, 0);
+  EXPECT_EQ(files->Size.x, 224);
+  EXPECT_EQ(outline->Pos.x, 224);
+  EXPECT_EQ(central->Pos.x, 448);
+  EXPECT_EQ(preview->Size.x, 430);
+  EXPECT_EQ(preview->Pos.x + preview->Size.x, 1180);
+  EXPECT_EQ(central->Pos.x + central->Size.x, preview->Pos.x);
+}
+
+}  // namespace
+}  // namespace ondrel

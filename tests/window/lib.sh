@@ -1,0 +1,64 @@
+# Shared by the real-window tests: a private home, an X server with a window
+# manager, and helpers to find the program's window and wait for things.
+set -euo pipefail
+
+ONDREL_BIN=${1:?path of the ondrel program}
+WORK=$(mktemp -d)
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_STATE_HOME=$WORK/state
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+mkdir -p "$HOME"
+APP_PID=""
+
+cleanup() {
+  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill -9 "$APP_PID" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Re-runs this script inside Xvfb with openbox, unless that is done already.
+ensure_display() {
+  if [ -z "${ONDREL_IN_XVFB:-}" ]; then
+    ONDREL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
+  fi
+  openbox --sm-disable >/dev/null 2>&1 &
+  sleep 1
+}
+
+start_app() {
+  "$ONDREL_BIN" >"$WORK/stdout" 2>"$WORK/stderr" &
+  APP_PID=$!
+  WINDOW=""
+  for _ in $(seq 1 100); do
+    WINDOW=$(xdotool search --pid "$APP_PID" --name '^Ondrel$' 2>/dev/null | head -n 1 || true)
+    [ -n "$WINDOW" ] && break
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || fail "no window titled Ondrel appeared"
+  # Let the first frames (fonts, style) settle.
+  sleep 1
+}
+
+inner_size() {
+  xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Waits up to $1 seconds for the program to end; sets EXIT_CODE to its exit
+# code, or to "running" when it did not end.
+wait_exit() {
+  local limit=$(( ${1:-10} * 10 ))
+  EXIT_CODE=running
+  for _ in $(seq 1 "$limit"); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      EXIT_CODE=0
+      wait "$APP_PID" || EXIT_CODE=$?
+      APP_PID=""
+      return 0
+    fi
+    sleep 0.1
+  done
+}
