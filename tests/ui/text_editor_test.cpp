@@ -10,6 +10,7 @@
 
 #include "headless.hpp"
 #include "text/utf8.hpp"
+#include "ui/scroll_area.hpp"
 #include "ui/text_editor_state.hpp"
 
 namespace ui {
@@ -29,13 +30,10 @@ class Editor : public testing::Test {
   void frame(float dt = 1.0f / 60.0f) {
     h.frame(
         [&] {
+          ImGui::SetCursorScreenPos(at);
           if (child_height > 0) {
-            ImGui::SetCursorScreenPos(at);
-            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-            ImGui::BeginChild("scroll", {options.width, child_height});
-            ImGui::PopStyleVar();
-          } else {
-            ImGui::SetCursorScreenPos(at);
+            begin_scroll_area(h.ctx, "scroll", {child_height});
+            area = ImGui::GetCurrentWindow()->Rect();
           }
           r = text_editor(h.ctx, "ed", text, options);
           state = &h.ctx.widget_state<TextEditorState>(ImGui::GetCurrentWindow()->GetID("ed"));
@@ -43,7 +41,7 @@ class Editor : public testing::Test {
           left_chars = h.ctx.input().chars;
           if (child_height > 0) {
             scroll_y = ImGui::GetScrollY();
-            ImGui::EndChild();
+            end_scroll_area(h.ctx);
           }
         },
         dt);
@@ -104,8 +102,9 @@ class Editor : public testing::Test {
   TextEditorResponse r;
   TextEditorState* state = nullptr;
   ImVec2 at{20, 20};
-  float child_height = 0;
+  float child_height = 0;  // > 0: in a scroll area of this height, as wide as the window
   float scroll_y = 0;
+  ImRect area;
   std::vector<KeyPress> left_keys;
   std::vector<char32_t> left_chars;
 };
@@ -443,6 +442,7 @@ TEST_F(Editor, TextReplacedByItsOwnerIsTakenAsItIs) {
 TEST_F(Editor, TheCursorStaysInViewAndADragScrollsTheArea) {
   for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\n";
   child_height = 100;
+  options.width = -1;
   settle();
   click_at(0);
   key(GLFW_KEY_END, kModCtrl);
@@ -465,6 +465,33 @@ TEST_F(Editor, TheCursorStaysInViewAndADragScrollsTheArea) {
   EXPECT_GT(scroll_y, 0.0f);
   EXPECT_GT(state->cursor, 0u);
   EXPECT_EQ(state->anchor, 0u);
+}
+
+// The scroll area's floating bar lies over the editor's right edge: the bar
+// takes the pointer there, not the editor.
+TEST_F(Editor, TheScrollBarOverTheEditorStillTakesThePointer) {
+  for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\n";
+  child_height = 100;
+  options.width = -1;
+  settle();
+  const ImVec2 bar(area.Max.x - h.ctx.style().scroll.outer_margin - 3, area.Min.y + 10);
+  ASSERT_LT(bar.x, r.rect.Max.x);  // over the editor
+  h.mouse.pos = bar;
+  frame();
+  frame();
+  press(bar);
+  h.mouse.pos = {bar.x, bar.y + 30};
+  frame();
+  frame();
+  release();
+  EXPECT_GT(scroll_y, 0.0f);
+  EXPECT_FALSE(r.has_focus);
+  // Away from the bar the editor has the pointer again.
+  const std::size_t shown = static_cast<std::size_t>(scroll_y / kLine) + 2;
+  pause();
+  click(point_of(state->layout.line(shown).ch));
+  EXPECT_TRUE(r.has_focus);
+  EXPECT_EQ(state->cursor, state->layout.line(shown).ch);
 }
 
 }  // namespace
