@@ -128,6 +128,22 @@ void BM_KeystrokeInTheMiddle(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
 
+// A frame after the owner changed the text in the middle (as Ctrl+B does):
+// finding the change, recording it for undo, laying out its paragraph.
+void BM_OutsideChangeInTheMiddle(benchmark::State& state) {
+  Frames f;
+  const std::size_t middle = f.text.find('\n', f.text.size() / 2) + 1;
+  bool insert = true;
+  for (auto _ : state) {
+    f.frame([&] {
+      if (insert) f.text.insert(middle, "**");
+      else f.text.erase(middle, 2);
+    });
+    insert = !insert;
+  }
+}
+BENCHMARK(BM_OutsideChangeInTheMiddle)->Unit(benchmark::kMicrosecond);
+
 // The whole document laid out from nothing, as on the first frame or after a
 // change of width or font.
 void BM_FirstLayout(benchmark::State& state) {

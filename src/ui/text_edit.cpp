@@ -1,6 +1,7 @@
 // The text editor's edits, undo and cursor positions.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "text/utf8.hpp"
 #include "ui/text_editor_state.hpp"
@@ -58,6 +59,27 @@ bool last_is_space(std::string_view s) {
   return !s.empty() && utf8::is_white_space(step_back(s, pos));
 }
 
+// Block-wise first, so finding a change in a long text costs about a memcmp.
+constexpr std::size_t kBlock = 4096;
+
+std::size_t common_prefix(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+std::size_t common_suffix(std::string_view a, std::string_view b, std::size_t limit) {
+  std::size_t i = 0;
+  while (i + kBlock <= limit &&
+         std::memcmp(a.data() + a.size() - i - kBlock, b.data() + b.size() - i - kBlock, kBlock) == 0) {
+    i += kBlock;
+  }
+  while (i < limit && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::size_t TextEditorState::memory_bytes() const {
@@ -73,12 +95,8 @@ void EditorFrame::sync_outside_change(const LayoutKey& key) {
   }
   if (text_ == s_.seen) return;
   const std::string& old = s_.seen;
-  const std::size_t common = std::min(old.size(), text_.size());
-  const auto prefix = static_cast<std::size_t>(
-      std::mismatch(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(common), text_.begin()).first - old.begin());
-  const auto suffix = static_cast<std::size_t>(
-      std::mismatch(old.rbegin(), old.rbegin() + static_cast<std::ptrdiff_t>(common - prefix), text_.rbegin()).first -
-      old.rbegin());
+  const std::size_t prefix = common_prefix(old, text_);
+  const std::size_t suffix = common_suffix(old, text_, std::min(old.size(), text_.size()) - prefix);
   const std::size_t removed = old.size() - prefix - suffix;
   const std::size_t inserted = text_.size() - prefix - suffix;
 

@@ -439,6 +439,25 @@ TEST_F(Editor, TextReplacedByItsOwnerIsTakenAsItIs) {
   EXPECT_EQ(text, "hello world");
 }
 
+TEST_F(Editor, AChangeAnywhereInALongTextIsFoundAndUndoneExactly) {
+  std::string original;
+  for (int i = 0; original.size() < 20000; ++i) original += "line " + std::to_string(i) + " \u4E2D\u6587\n";
+  text = original;
+  settle();
+  click_at(3);
+  for (std::size_t pos : {std::size_t{0}, std::size_t{4095}, std::size_t{4096}, std::size_t{12289},
+                          original.size() - 4096, original.size() - 1}) {
+    text.insert(pos, "**\n");
+    frame();
+    EXPECT_EQ(state->layout.char_count(), ondrel::utf8::count_chars(text)) << pos;
+    text.erase(pos + 1, 2);  // and a second change right after the first
+    frame();
+    key(GLFW_KEY_Z, kModCtrl);
+    key(GLFW_KEY_Z, kModCtrl);
+    ASSERT_EQ(text, original) << pos;
+  }
+}
+
 TEST_F(Editor, TheCursorStaysInViewAndADragScrollsTheArea) {
   for (int i = 0; i < 60; ++i) text += "line " + std::to_string(i) + "\n";
   child_height = 100;
