@@ -12,7 +12,7 @@ namespace {
 
 // The nearest character boundary to a point, on the line under it (lines
 // above and below the text count as the first and the last).
-std::pair<std::size_t, bool> hit(const EditorFrame& f, const EditorGeometry& g, ImVec2 point) {
+std::pair<std::size_t, bool> hit(const EditorFrame& f, const EditorPlacement& g, ImVec2 point) {
   const TextLayout& layout = f.layout();
   const float line = std::floor((point.y - g.origin.y) / g.line_height);
   const auto i = static_cast<std::size_t>(std::clamp(line, 0.0f, static_cast<float>(layout.line_count() - 1)));
@@ -21,7 +21,7 @@ std::pair<std::size_t, bool> hit(const EditorFrame& f, const EditorGeometry& g, 
   return {ch, soft_end};
 }
 
-void press(EditorFrame& f, const EditorGeometry& g, ImGuiID id) {
+void press(EditorFrame& f, const EditorPlacement& g, ImGuiID id) {
   TextEditorState& s = f.state();
   const ImGuiIO& io = ImGui::GetIO();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -41,7 +41,7 @@ void press(EditorFrame& f, const EditorGeometry& g, ImGuiID id) {
   s.scroll_to_cursor = false;  // the pointer is on it already
 }
 
-void drag(EditorFrame& f, const EditorGeometry& g) {
+void drag(EditorFrame& f, const EditorPlacement& g) {
   TextEditorState& s = f.state();
   const auto [ch, soft_end] = hit(f, g, ImGui::GetIO().MousePos);
   if (s.drag_words) {
@@ -57,7 +57,7 @@ void drag(EditorFrame& f, const EditorGeometry& g) {
 }
 
 // Dragging past the scroll area's edge scrolls it, faster further out.
-void drag_scroll(Context& ctx, const EditorGeometry& g) {
+void drag_scroll(Context& ctx, const EditorPlacement& g) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImRect view = window->InnerRect;
   const float y = ImGui::GetIO().MousePos.y;
@@ -71,7 +71,7 @@ void drag_scroll(Context& ctx, const EditorGeometry& g) {
   ctx.request_repaint();  // goes on while the pointer rests outside
 }
 
-void handle_mouse(EditorFrame& f, const EditorGeometry& g, ImGuiID id, bool hovered, TextEditorResponse& r) {
+void handle_mouse(EditorFrame& f, const EditorPlacement& g, ImGuiID id, bool hovered, TextEditorResponse& r) {
   TextEditorState& s = f.state();
   const ImGuiIO& io = ImGui::GetIO();
   if (io.MouseClicked[0]) {
@@ -97,7 +97,7 @@ void handle_mouse(EditorFrame& f, const EditorGeometry& g, ImGuiID id, bool hove
 }
 
 // After typing and keyboard motion the cursor's line comes into view.
-void keep_cursor_visible(EditorFrame& f, const EditorGeometry& g) {
+void keep_cursor_visible(EditorFrame& f, const EditorPlacement& g) {
   TextEditorState& s = f.state();
   if (!s.scroll_to_cursor && s.page_scroll == 0.0f) return;
   ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -173,7 +173,7 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   const auto rows = static_cast<float>(std::max<std::size_t>(static_cast<std::size_t>(std::max(options.min_rows, 1)),
                                                              s.layout.line_count()));
   const ImRect rect = allocate(ctx, {width, m.top + rows * line_height + m.bottom});
-  EditorGeometry g;
+  EditorPlacement g;
   g.rect = rect;
   g.origin = {std::floor(rect.Min.x + m.left), std::floor(rect.Min.y + m.top)};
   g.line_height = line_height;

@@ -10,8 +10,9 @@
 //
 // The text may be replaced by its owner between frames. The editor keeps a
 // copy of the text as it last saw it and compares the two every frame (one
-// memcmp: about the cost of the owner's own "did the text change" check);
-// a difference is taken as one replacement of the differing middle part. The
+// memcmp, some 30 µs for 1 MB; a fingerprint of pointer, size and samples
+// would miss a same-sized replacement, and the owner has no revision to
+// pass); a difference is taken as one replacement of the differing middle. The
 // cursor keeps its character positions (clamped), the layout is redone only
 // for the paragraphs touched, and the replacement joins the undo history, so
 // undo steps back over it too instead of applying stale edits. Nothing is

@@ -14,7 +14,7 @@ struct LineRange {
   bool any = false;
 };
 
-LineRange visible_lines(const EditorGeometry& g, std::size_t count) {
+LineRange visible_lines(const EditorPlacement& g, std::size_t count) {
   const ImVec2 clip_min = ImGui::GetWindowDrawList()->GetClipRectMin();
   const ImVec2 clip_max = ImGui::GetWindowDrawList()->GetClipRectMax();
   LineRange r;
@@ -46,7 +46,7 @@ void drawable(std::string_view text, std::size_t pos, std::size_t end, std::stri
   }
 }
 
-void draw_selection(EditorFrame& f, const EditorGeometry& g, const LineRange& lines, ImU32 fill) {
+void draw_selection(EditorFrame& f, const EditorPlacement& g, const LineRange& lines, ImU32 fill) {
   // Unfocused, the editor's own selection may no longer be the program's.
   if (!f.has_selection() || !f.state().focused) return;
   const TextLayout& layout = f.layout();
@@ -72,7 +72,7 @@ void draw_selection(EditorFrame& f, const EditorGeometry& g, const LineRange& li
 
 }  // namespace
 
-void draw_editor(EditorFrame& f, const EditorGeometry& g, const ImFont* font, const TextEditorOptions& options,
+void draw_editor(EditorFrame& f, const EditorPlacement& g, const ImFont* font, const TextEditorOptions& options,
                  bool show_cursor) {
   Context& ctx = f.ctx();
   ImDrawList* list = ImGui::GetWindowDrawList();

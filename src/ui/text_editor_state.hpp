@@ -118,14 +118,14 @@ class EditorFrame {
 // order they came, and takes from the input what it acted on.
 void handle_keyboard(EditorFrame& f, float line_height, float view_height);
 // text_editor_draw.cpp
-struct EditorGeometry {
+struct EditorPlacement {
   ImRect rect;
   ImVec2 origin;  // top left of the first line
   float line_height = 0;
   float wrap_width = 0;
 };
 // Paints the visible lines only: fill, selection, text or hint, cursor.
-void draw_editor(EditorFrame& f, const EditorGeometry& g, const ImFont* font, const TextEditorOptions& options,
+void draw_editor(EditorFrame& f, const EditorPlacement& g, const ImFont* font, const TextEditorOptions& options,
                  bool show_cursor);
 
 }  // namespace ui
