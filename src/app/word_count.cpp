@@ -17,6 +17,14 @@ std::size_t count_words(std::string_view text) {
   std::size_t count = 0;
   bool in_word = false;
   for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {  // most text: no decoding needed
+      ++pos;
+      const bool space = byte == ' ' || (byte >= 0x09 && byte <= 0x0D);
+      count += !space && !in_word;
+      in_word = !space;
+      continue;
+    }
     const char32_t c = utf8::decode(text, pos);
     if (is_one_char_word(c)) {
       ++count;

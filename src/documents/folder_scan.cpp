@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "documents/display_name.hpp"
+#include "text/utf8.hpp"
 
 namespace ondrel {
 
@@ -16,23 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool equals_ascii_folded(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
 bool is_document_name(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size()) return false;
   const std::string_view extension = name.substr(dot + 1);
   constexpr std::array<std::string_view, 3> kExtensions = {"md", "markdown", "txt"};
   return std::any_of(kExtensions.begin(), kExtensions.end(),
-                     [&](std::string_view known) { return equals_ascii_folded(extension, known); });
+                     [&](std::string_view known) { return utf8::equals_ascii_folded(extension, known); });
 }
 
 // Full lower-case mapping (final sigma and dotted capital I included), so the

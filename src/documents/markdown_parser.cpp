@@ -28,10 +28,8 @@ NodeKind extension_kind(cmark_node* node) {
   return NodeKind::Other;
 }
 
-}  // namespace
-
-NodeKind Node::kind() const {
-  switch (cmark_node_get_type(node_)) {
+NodeKind kind_of(cmark_node* node) {
+  switch (cmark_node_get_type(node)) {
     case CMARK_NODE_DOCUMENT: return NodeKind::Document;
     case CMARK_NODE_BLOCK_QUOTE: return NodeKind::BlockQuote;
     case CMARK_NODE_LIST: return NodeKind::List;
@@ -55,9 +53,13 @@ NodeKind Node::kind() const {
     case CMARK_NODE_FOOTNOTE_DEFINITION:
     case CMARK_NODE_FOOTNOTE_REFERENCE:
     case CMARK_NODE_NONE: return NodeKind::Other;
-    default: return extension_kind(node_);
+    default: return extension_kind(node);
   }
 }
+
+}  // namespace
+
+Node::Node(cmark_node* node) : node_(node), kind_(kind_of(node)) {}
 
 std::string_view Node::literal() const { return view(cmark_node_get_literal(node_)); }
 
@@ -117,9 +119,9 @@ std::optional<Event> MarkdownEvents::next() {
   for (;;) {
     const cmark_event_type type = cmark_iter_next(iter_);
     if (type == CMARK_EVENT_DONE || type == CMARK_EVENT_NONE) return std::nullopt;
-    cmark_node* node = cmark_iter_get_node(iter_);
-    if (cmark_node_get_type(node) == CMARK_NODE_DOCUMENT) continue;
-    return Event{type == CMARK_EVENT_ENTER, Node(node)};
+    const Node node(cmark_iter_get_node(iter_));
+    if (node.kind() == NodeKind::Document) continue;
+    return Event{type == CMARK_EVENT_ENTER, node};
   }
 }
 

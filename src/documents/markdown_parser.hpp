@@ -50,8 +50,8 @@ enum class NodeKind : std::uint8_t {
 // A borrowed view of one node.
 class Node {
  public:
-  explicit Node(cmark_node* node) : node_(node) {}
-  NodeKind kind() const;
+  explicit Node(cmark_node* node);
+  NodeKind kind() const { return kind_; }
   // Text of Text, Code, CodeBlock, HtmlBlock and HtmlInline nodes.
   std::string_view literal() const;
   unsigned heading_level() const;
@@ -65,6 +65,7 @@ class Node {
 
  private:
   cmark_node* node_;
+  NodeKind kind_;
 };
 
 struct Event {

@@ -27,4 +27,8 @@ std::size_t byte_offset(std::string_view text, std::size_t index);
 bool is_white_space(char32_t c);
 std::string_view trim_white_space(std::string_view text);
 
+// Whether `text` equals `lower` once its letters A to Z are folded to lower
+// case (file extensions, URL schemes); `lower` is given in lower case.
+bool equals_ascii_folded(std::string_view text, std::string_view lower);
+
 }  // namespace ondrel::utf8

@@ -3,6 +3,7 @@
 // order (so two presses before a frame stay two), and typed characters as
 // full code points (the toolkit's own queue is 16-bit and would mangle
 // characters above U+FFFF).
+#include <cstddef>
 #include <vector>
 
 namespace ui {
@@ -17,6 +18,9 @@ struct KeyPress {
   int key = 0;   // GLFW key code
   int mods = 0;  // kMod* bits
   bool repeat = false;
+  // How many of the frame's `chars` were typed before this key, so that a
+  // text editor replays keys and characters in the order they came.
+  std::size_t chars_before = 0;
 };
 
 struct FrameInput {

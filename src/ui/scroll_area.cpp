@@ -30,6 +30,12 @@ void paint_fades(ImDrawList* list, const ImRect& rect, float scroll, float max_s
   }
 }
 
+// Where the bar can be grabbed, along the area's right edge.
+ImRect bar_zone_of(const ImRect& rect, const ScrollStyle& s) {
+  return {{rect.Max.x - s.outer_margin - s.bar_width, rect.Min.y + s.outer_margin},
+          {rect.Max.x - s.outer_margin, rect.Max.y - s.outer_margin}};
+}
+
 }  // namespace
 
 void begin_scroll_area(Context& ctx, const char* id, const ScrollAreaOptions& options) {
@@ -41,6 +47,10 @@ void begin_scroll_area(Context& ctx, const char* id, const ScrollAreaOptions& op
   ImGui::BeginChild(id, size, false, ImGuiWindowFlags_NoScrollbar);
   ImGui::PopStyleVar();
   ImGui::GetStateStorage()->SetInt(ImGui::GetID("##fade"), static_cast<int>(options.fade_color));
+  // The bar floats over the content, so it takes the pointer before any
+  // item of the content (a text editor's right edge) can claim it.
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  if (window->ScrollMax.y > 0) ImGui::ItemHoverable(bar_zone_of(window->Rect(), ctx.style().scroll), window->GetID("##scrollbar"));
 }
 
 void end_scroll_area(Context& ctx) {
@@ -61,7 +71,7 @@ void end_scroll_area(Context& ctx) {
     const float track = std::max(1.0f, track_bottom - track_top);
     const float handle = std::clamp(track * rect.GetHeight() / content, std::min(s.handle_min_length, track), track);
     const float handle_top = track_top + (track - handle) * (scroll / max_scroll);
-    const ImRect bar_zone({rect.Max.x - s.outer_margin - s.bar_width, track_top}, {rect.Max.x - s.outer_margin, track_bottom});
+    const ImRect bar_zone = bar_zone_of(rect, s);
 
     const ImGuiID id = window->GetID("##scrollbar");
     ImGui::ItemAdd(bar_zone, id, nullptr, ImGuiItemFlags_NoNav);

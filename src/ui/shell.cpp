@@ -51,7 +51,8 @@ LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGe
 void on_key(GLFWwindow* window, int key, int, int action, int mods) {
   LoopState& s = state_of(window);
   if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-    s.ctx->input().key_presses.push_back({key, mods, action == GLFW_REPEAT});
+    FrameInput& input = s.ctx->input();
+    input.key_presses.push_back({key, mods, action == GLFW_REPEAT, input.chars.size()});
   }
   s.input_seen = true;
 }

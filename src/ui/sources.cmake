@@ -14,6 +14,12 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/shell.cpp
   src/ui/store.cpp
   src/ui/text.cpp
+  src/ui/text_edit.cpp
+  src/ui/text_editor.cpp
+  src/ui/text_editor_draw.cpp
+  src/ui/text_editor_keys.cpp
+  src/ui/text_layout.cpp
+  src/ui/text_undo.cpp
   src/ui/tooltip.cpp
   src/ui/worker_pool.cpp
 )

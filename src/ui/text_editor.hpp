@@ -1,0 +1,62 @@
+#pragma once
+// A multi-line text editor over a UTF-8 std::string, edited in place: soft
+// wrap at its width, cursor and selection in character indices, keyboard and
+// mouse selection, the system clipboard, undo with typing grouped into words.
+//
+// It takes typed characters as full code points from the context's input
+// (never the toolkit's 16-bit queue) and changes no byte the user did not
+// edit: line ends stay as they are, characters above U+FFFF stay intact and
+// draw as the replacement glyph.
+//
+// The text may be replaced by its owner between frames. The editor keeps a
+// copy of the text as it last saw it and compares the two every frame (one
+// memcmp, some 30 µs for 1 MB; a fingerprint of pointer, size and samples
+// would miss a same-sized replacement, and the owner has no revision to
+// pass); a difference is taken as one replacement of the differing middle. The
+// cursor keeps its character positions (clamped), the layout is redone only
+// for the paragraphs touched, and the replacement joins the undo history, so
+// undo steps back over it too instead of applying stale edits. Nothing is
+// ever written back. The layout is kept until the text, the width or the
+// font changes; only the visible lines are drawn.
+#include <imgui.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/context.hpp"
+#include "ui/layout.hpp"
+#include "ui/text_undo.hpp"
+
+namespace ui {
+
+struct TextEditorOptions {
+  FontSpec font;
+  ImU32 text_color = 0;  // 0: the style's text colour
+  std::string_view hint;  // shown in the style's weak colour while the text is empty
+  ImU32 fill = 0;         // background; 0: none
+  Margin margin{4, 4, 2, 2};
+  float width = -1;  // -1: all the width available
+  int min_rows = 1;  // otherwise as tall as the text
+};
+
+struct TextEditorResponse {
+  ImRect rect;
+  bool changed = false;  // the user edited the text in this frame
+  bool has_focus = false;
+  bool gained_focus = false;
+  bool lost_focus = false;
+  bool hovered = false;
+  // While focused: the selection (anchor, cursor), character indices.
+  std::optional<CursorRange> cursor_range;
+};
+
+// `id` names the editor within the current window; its state (cursor,
+// selection, undo history, layout) is kept under it between frames.
+TextEditorResponse text_editor(Context& ctx, const char* id, std::string& text, const TextEditorOptions& options);
+
+// What the editor of `id` in the current window keeps between frames, in bytes.
+std::size_t text_editor_memory(Context& ctx, const char* id);
+
+}  // namespace ui

@@ -1,0 +1,89 @@
+#pragma once
+// Soft-wrapped lines of a UTF-8 text at one width, and the measuring the
+// text editor needs on them. Positions are character indices (as
+// ondrel::utf8::decode counts them) or byte offsets; a visual line is stored
+// as where it starts, so a long text costs 16 bytes per line.
+#include <imgui.h>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+// Advances of one font at one size. A carriage return and a line feed take
+// no room; characters above U+FFFF measure as U+FFFD, which is how they draw.
+class GlyphWidths {
+ public:
+  GlyphWidths() = default;
+  GlyphWidths(const ImFont* font, float size);
+  // Every character `width` wide (tests of the wrapping rules).
+  static GlyphWidths fixed(float width);
+
+  float operator()(char32_t c) const {
+    if (c < 0x80) return ascii_[c];
+    if (font_ == nullptr) return fixed_;
+    if (c > 0xFFFF) c = 0xFFFD;
+    return font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_;
+  }
+
+ private:
+  const ImFont* font_ = nullptr;
+  float scale_ = 1;
+  float fixed_ = 0;
+  std::array<float, 0x80> ascii_{};
+};
+
+// Line breaking: after white space, and between characters of Chinese,
+// Japanese and Korean text except before closing and after opening marks.
+bool is_cjk(char32_t c);
+bool can_break_between(char32_t before, char32_t after);
+
+struct VisualLine {
+  std::size_t byte = 0;  // first byte of the line
+  std::size_t ch = 0;    // character index of that byte
+};
+
+class TextLayout {
+ public:
+  void build(std::string_view text, const GlyphWidths& widths, float wrap_width);
+  // `text` is the new text, in which bytes [pos, pos + inserted) replaced
+  // `removed` bytes of the text laid out before. Only the paragraphs the
+  // change touches are wrapped again; the lines after them are shifted.
+  void update(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted,
+              const GlyphWidths& widths, float wrap_width);
+
+  std::size_t line_count() const { return lines_.size(); }
+  const VisualLine& line(std::size_t i) const { return lines_[i]; }
+  std::size_t char_count() const { return chars_; }
+
+  // The line holding character `ch`; at a soft wrap the later line's start wins.
+  std::size_t line_of_char(std::size_t ch) const;
+  std::size_t byte_of_char(std::string_view text, std::size_t ch) const;
+  // The line ends with a line feed rather than a soft wrap.
+  bool ends_hard(std::string_view text, std::size_t i) const;
+  // Where a cursor at the end of line `i` sits, as (byte, character): before
+  // the line feed and a carriage return in front of it, or at the next
+  // line's start after a soft wrap.
+  std::pair<std::size_t, std::size_t> content_end(std::string_view text, std::size_t i) const;
+  // Distance from the start of line `i` to character `ch` on it.
+  float x_of(std::string_view text, const GlyphWidths& widths, std::size_t i, std::size_t ch) const;
+  // The character boundary of line `i` nearest to `x`; `at_soft_end` when it
+  // is the end of a line that wraps softly (shown at this line's end).
+  std::size_t char_at_x(std::string_view text, const GlyphWidths& widths, std::size_t i, float x,
+                        bool* at_soft_end) const;
+
+  std::size_t memory_bytes() const { return lines_.capacity() * sizeof(VisualLine); }
+
+ private:
+  std::size_t next_byte(std::string_view text, std::size_t i) const {
+    return i + 1 < lines_.size() ? lines_[i + 1].byte : text.size();
+  }
+
+  std::vector<VisualLine> lines_;
+  std::size_t chars_ = 0;
+};
+
+}  // namespace ui
