@@ -6,5 +6,6 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/panels.cpp
   src/ui/scroll_area.cpp
   src/ui/shell.cpp
+  src/ui/slider.cpp
   src/ui/store.cpp
 )
