@@ -1,6 +1,9 @@
 #include "app/ondrel_app.hpp"
 
 #include "app/frame_update.hpp"
+#include "app/icons.hpp"
+#include "theme/cjk_fonts.hpp"
+#include "theme/fonts.hpp"
 
 namespace ondrel {
 
@@ -19,7 +22,12 @@ ui::WindowOptions window_options() {
 
 void OndrelApp::update(ui::Context& ctx) { ondrel::update(app_, ctx); }
 
-std::unique_ptr<ui::Application> create_app(ui::Context&) {
+std::unique_ptr<ui::Application> create_app(ui::Context& ctx) {
+  // The settings are not read yet: the first frame installs the fonts again
+  // for the chosen Chinese font.
+  install_fonts(ctx, detect_cjk_font());
+  register_icons(ctx);
+  // The picture loaders are part of the toolkit context from its creation.
   return std::make_unique<OndrelApp>(App::create());
 }
 

@@ -9,6 +9,7 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/links.cpp
   src/documents/markdown_parser.cpp
   src/documents/outline_builder.cpp
+  src/documents/picture_source.cpp
   src/documents/preview_builder.cpp
 )
 list(APPEND ONDREL_UI_SOURCES)

@@ -110,6 +110,12 @@ void begin_region(Context& ctx, const RegionOptions& options) {
   push_region(ctx, options, child_slot(ctx), owns_cursor, inside_row);
 }
 
+void begin_region_at(Context& ctx, const RegionOptions& options, ImVec2 top_left, ImVec2 room) {
+  const bool owns_cursor = !in_region(ctx);
+  push_region(ctx, options, ImRect(top_left, top_left + room), owns_cursor, true);
+  ctx.layout_stack().back().placed = true;
+}
+
 ImVec2 end_region(Context& ctx) {
   auto& stack = ctx.layout_stack();
   IM_ASSERT(!stack.empty() && "end_region without begin_region");
@@ -127,6 +133,7 @@ ImVec2 end_region(Context& ctx) {
     const float bottom = f.options.wrap ? f.line_top + f.line_height : f.rect.Min.y + f.line_height;
     used.Max.y = std::max(f.rect.Max.y, bottom);
   }
+  if (f.placed) return used.GetSize();
   advance_parent(ctx, used);
   return used.GetSize();
 }

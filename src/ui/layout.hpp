@@ -35,6 +35,7 @@ struct LayoutFrame {
   ImVec2 used_min, used_max;
   bool any_item = false;
   bool owns_cursor = false;  // the parent is a toolkit window, not a region
+  bool placed = false;       // opened by begin_region_at: the parent does not move
   ImGuiWindow* window = nullptr;
   // Frame boxes paint their background after the content, behind it.
   std::unique_ptr<ImDrawListSplitter> splitter;
@@ -50,6 +51,10 @@ struct LayoutFrame {
 void begin_region(Context& ctx, const RegionOptions& options);
 // Closes it; the region's size is taken in the enclosing layout and returned.
 ImVec2 end_region(Context& ctx);
+
+// A region at a place of the caller's choosing (grid cells, say): closing it
+// leaves the enclosing layout as it was, the caller accounts for the space.
+void begin_region_at(Context& ctx, const RegionOptions& options, ImVec2 top_left, ImVec2 room);
 
 // Convenience: a row as wide as the space available.
 inline void begin_row(Context& ctx, float height = -1, bool wrap = false) {

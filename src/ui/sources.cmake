@@ -2,6 +2,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
   src/ui/fonts.cpp
   src/ui/glyph_atlas.cpp
+  src/ui/grid.cpp
   src/ui/layout.cpp
   src/ui/memory.cpp
   src/ui/panels.cpp
@@ -12,6 +13,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/response.cpp
   src/ui/scroll_area.cpp
   src/ui/shell.cpp
+  src/ui/slider.cpp
   src/ui/store.cpp
   src/ui/text.cpp
   src/ui/text_edit.cpp

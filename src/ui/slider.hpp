@@ -1,0 +1,30 @@
+#pragma once
+// A horizontal slider over a number: a rail filled up to a round handle, and
+// the value with its suffix beside it. Dragging the rail or the value
+// changes the number in steps.
+#include <string_view>
+
+#include "ui/context.hpp"
+
+namespace ui {
+
+struct SliderResponse {
+  bool changed = false;     // the value moved in this frame
+  bool lost_focus = false;  // the user let go of it in this frame
+  bool hovered = false;
+};
+
+struct SliderOptions {
+  float min = 0;
+  float max = 1;
+  float step = 0;  // 0: continuous
+  std::string_view suffix;
+  float rail_width = 120;
+};
+
+SliderResponse slider(Context& ctx, const char* id, float& value, const SliderOptions& options);
+
+// The value a pointer at `x` on a rail from `left` to `right` stands for.
+float slider_value_at(float x, float left, float right, const SliderOptions& options);
+
+}  // namespace ui
