@@ -9,8 +9,19 @@ ensure_display "$@"
 # The whole document as the clipboard has it after Ctrl+A, Ctrl+C.
 copy_all() {
   xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.5
-  xclip -o -selection clipboard >"$1" || fail "could not read the clipboard"
+  sleep 0.3
+  xclip -o -selection clipboard >"$1" 2>/dev/null || true
+}
+
+# Copies until the document equals the file $1 (a loaded machine may take a
+# while to draw the frames), else fails with $2.
+expect_document() {
+  for _ in $(seq 1 20); do
+    copy_all "$WORK/copied"
+    cmp -s "$WORK/copied" "$1" && return 0
+    sleep 0.25
+  done
+  fail "$2: ...$(tail -c 80 "$WORK/copied" | od -c | tail -4)"
 }
 
 start_app
@@ -19,7 +30,11 @@ xdotool windowactivate --sync "$WINDOW"
 xdotool mousemove --window "$WINDOW" 400 200 click 1
 sleep 0.5
 
-copy_all "$WORK/original"
+for _ in $(seq 1 20); do
+  copy_all "$WORK/original"
+  [ -s "$WORK/original" ] && break
+  sleep 0.25
+done
 [ -s "$WORK/original" ] || fail "the clipboard held nothing after Ctrl+A, Ctrl+C"
 grep -q 'Welcome to Ondrel' "$WORK/original" || fail "the copied text is not the welcome document: $(head -c 200 "$WORK/original")"
 
@@ -27,23 +42,19 @@ typed='Typed by xdotool é 中文 😀'
 xdotool key --clearmodifiers ctrl+End
 xdotool type --delay 40 "$typed"
 sleep 0.5
-copy_all "$WORK/after"
 { cat "$WORK/original"; printf '%s' "$typed"; } >"$WORK/expected"
-cmp -s "$WORK/after" "$WORK/expected" ||
-  fail "after typing the document is not the original plus the typed text: ...$(tail -c 80 "$WORK/after" | od -c | tail -4)"
+expect_document "$WORK/expected" "after typing the document is not the original plus the typed text"
 
 # One undo takes the last word.
 xdotool key --clearmodifiers ctrl+End ctrl+z
 sleep 0.3
-copy_all "$WORK/one_undo"
 { cat "$WORK/original"; printf '%s' "${typed%😀}"; } >"$WORK/expected"
-cmp -s "$WORK/one_undo" "$WORK/expected" || fail "one Ctrl+Z did not take back exactly the last word: ...$(tail -c 60 "$WORK/one_undo")"
+expect_document "$WORK/expected" "one Ctrl+Z did not take back exactly the last word"
 
 # Five words remain.
 xdotool key --clearmodifiers ctrl+End ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
 sleep 0.5
-copy_all "$WORK/undone"
-cmp -s "$WORK/undone" "$WORK/original" || fail "after undoing every word the document differs from the original"
+expect_document "$WORK/original" "after undoing every word the document differs from the original"
 
 xdotool key --clearmodifiers ctrl+End
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
