@@ -27,16 +27,16 @@ ImRect child_slot(Context& ctx) {
   LayoutFrame& p = ctx.layout_stack().back();
   switch (p.options.flow) {
     case Flow::TopDown: {
-      const float y = p.cursor.y + (p.any_item ? p.spacing.y : 0);
+      const float y = p.cursor.y + (p.gap_due ? p.spacing.y : 0);
       return {{p.rect.Min.x, y}, {p.rect.Max.x, std::max(p.rect.Max.y, y)}};
     }
     case Flow::LeftToRight: {
-      const float x = p.cursor.x + (p.any_item ? p.spacing.x : 0);
+      const float x = p.cursor.x + (p.gap_due ? p.spacing.x : 0);
       const float top = p.options.wrap ? p.line_top : p.rect.Min.y;
       return {{x, top}, {std::max(p.rect.Max.x, x), top + p.line_height}};
     }
     case Flow::RightToLeft: {
-      const float x = p.cursor.x - (p.any_item ? p.spacing.x : 0);
+      const float x = p.cursor.x - (p.gap_due ? p.spacing.x : 0);
       return {{p.rect.Min.x, p.rect.Min.y}, {std::max(x, p.rect.Min.x), p.rect.Min.y + p.line_height}};
     }
   }
@@ -44,6 +44,7 @@ ImRect child_slot(Context& ctx) {
 }
 
 void note_used(LayoutFrame& f, const ImRect& r) {
+  f.gap_due = true;
   if (!f.any_item) {
     f.used_min = r.Min;
     f.used_max = r.Max;
@@ -149,7 +150,7 @@ ImRect allocate(Context& ctx, ImVec2 size) {
   ImRect rect;
   switch (f.options.flow) {
     case Flow::TopDown: {
-      const float y = f.cursor.y + (f.any_item ? f.spacing.y : 0);
+      const float y = f.cursor.y + (f.gap_due ? f.spacing.y : 0);
       float x = f.rect.Min.x;
       if (f.options.center_cross) x += std::max(0.0f, (f.rect.GetWidth() - size.x) * 0.5f);
       rect = {{x, y}, {x + size.x, y + size.y}};
@@ -157,8 +158,9 @@ ImRect allocate(Context& ctx, ImVec2 size) {
       break;
     }
     case Flow::LeftToRight: {
-      float x = f.cursor.x + (f.any_item ? f.spacing.x : 0);
+      float x = f.cursor.x + (f.gap_due ? f.spacing.x : 0);
       if (f.options.wrap && f.any_item && x + size.x > f.rect.Max.x && x > f.rect.Min.x) {
+        f.gap_due = false;
         f.line_top += f.line_height + f.spacing.y;
         f.line_height = f.options.height < 0 ? ctx.style().interact_size.y : f.options.height;
         x = f.rect.Min.x;
@@ -171,7 +173,7 @@ ImRect allocate(Context& ctx, ImVec2 size) {
       break;
     }
     case Flow::RightToLeft: {
-      const float right = f.cursor.x - (f.any_item ? f.spacing.x : 0);
+      const float right = f.cursor.x - (f.gap_due ? f.spacing.x : 0);
       float y = f.rect.Min.y;
       if (f.options.center_cross) y += std::max(0.0f, (f.line_height - size.y) * 0.5f);
       rect = {{right - size.x, y}, {right, y + size.y}};
@@ -199,22 +201,24 @@ void add_space(Context& ctx, float amount) {
   }
   LayoutFrame& f = ctx.layout_stack().back();
   switch (f.options.flow) {
-    case Flow::TopDown: f.cursor.y += amount + (f.any_item ? f.spacing.y : 0); break;
-    case Flow::LeftToRight: f.cursor.x += amount + (f.any_item ? f.spacing.x : 0); break;
-    case Flow::RightToLeft: f.cursor.x -= amount + (f.any_item ? f.spacing.x : 0); break;
+    case Flow::TopDown: f.cursor.y += amount + (f.gap_due ? f.spacing.y : 0); break;
+    case Flow::LeftToRight: f.cursor.x += amount + (f.gap_due ? f.spacing.x : 0); break;
+    case Flow::RightToLeft: f.cursor.x -= amount + (f.gap_due ? f.spacing.x : 0); break;
   }
-  // A space is an item: the next item keeps the usual gap after it.
+  // The space counts towards the region's extent, but the gap before the
+  // next item was taken here already.
   const ImRect r(f.cursor, f.cursor);
   const bool had = f.any_item;
   note_used(f, r);
   if (!had) f.used_min = f.rect.Min;
+  f.gap_due = false;
 }
 
 ImVec2 available(Context& ctx) {
   if (!in_region(ctx)) return ImGui::GetContentRegionAvail();
   const LayoutFrame& f = ctx.layout_stack().back();
-  const float gap_x = f.any_item ? f.spacing.x : 0;
-  const float gap_y = f.any_item ? f.spacing.y : 0;
+  const float gap_x = f.gap_due ? f.spacing.x : 0;
+  const float gap_y = f.gap_due ? f.spacing.y : 0;
   switch (f.options.flow) {
     case Flow::TopDown: return {f.rect.GetWidth(), std::max(0.0f, f.rect.Max.y - f.cursor.y - gap_y)};
     case Flow::LeftToRight: return {std::max(0.0f, f.rect.Max.x - f.cursor.x - gap_x), f.line_height};

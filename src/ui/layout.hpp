@@ -34,6 +34,7 @@ struct LayoutFrame {
   float line_height = 0;  // rows: height of the current line
   ImVec2 used_min, used_max;
   bool any_item = false;
+  bool gap_due = false;  // an item was placed: the item spacing comes before the next one
   bool owns_cursor = false;  // the parent is a toolkit window, not a region
   bool placed = false;       // opened by begin_region_at: the parent does not move
   ImGuiWindow* window = nullptr;
@@ -66,7 +67,8 @@ inline void begin_right_to_left(Context& ctx) { begin_region(ctx, {Flow::RightTo
 ImRect allocate(Context& ctx, ImVec2 size);
 // Same, and moves the toolkit's cursor there for one of its own widgets.
 ImRect place_next(Context& ctx, ImVec2 size);
-// Empty space along the layout's direction.
+// Empty space along the layout's direction. As in the toolkit's own
+// layouts, the item spacing follows each item; a space adds only its amount.
 void add_space(Context& ctx, float amount);
 // The size still free in the current layout.
 ImVec2 available(Context& ctx);

@@ -221,10 +221,10 @@ TEST(Widgets, EmptyStateEndsAfterTheTitleOrWrapsItsHint) {
   };
   f.settle(body);
   const float gap = ImGui::GetStyle().ItemSpacing.y;
-  // 28 of space, the 34 icon, 10 of space, the 15 title, each with the gaps between.
-  const float title_bottom = 28 + gap + 34 + gap + 10 + gap + 15;
+  // 28 of space, the 34 icon, its gap and 10 of space, the 15 title.
+  const float title_bottom = 28 + 34 + gap + 10 + 15;
   EXPECT_FLOAT_EQ(bare.y, title_bottom);
-  const float hint_top = title_bottom + gap + 4 + gap;
+  const float hint_top = title_bottom + gap + 4;
   EXPECT_GE(hinted.y, hint_top + 2 * 12.5f);  // at least two lines in 160 points
   EXPECT_FLOAT_EQ(std::fmod(hinted.y - hint_top, 12.5f), 0);
   EXPECT_LE(hinted.x, 160);

@@ -24,8 +24,8 @@ TEST(Layout, RowCentresItemsVerticallyAndKeepsSpacing) {
     ImGui::PopStyleVar();
   });
   EXPECT_EQ(a.Min, ImVec2(100, 54));
-  // 8 of spacing after the item, the 14 of space, 8 more before the next.
-  EXPECT_EQ(b.Min, ImVec2(100 + 30 + 8 + 14 + 8, 59));
+  // 8 of spacing after the item, then the 14 of space.
+  EXPECT_EQ(b.Min, ImVec2(100 + 30 + 8 + 14, 59));
   EXPECT_EQ(size.y, 38);
 }
 
@@ -79,8 +79,8 @@ TEST(Layout, ColumnCentresHorizontallyAndGrowsWithItsItems) {
     size = end_region(h.ctx);
     ImGui::PopStyleVar();
   });
-  EXPECT_EQ(icon.Min, ImVec2(83, 28 + 6));
-  EXPECT_EQ(size, ImVec2(200, 28 + 6 + 34));
+  EXPECT_EQ(icon.Min, ImVec2(83, 28));
+  EXPECT_EQ(size, ImVec2(200, 28 + 34));
 }
 
 TEST(Layout, FrameBoxAddsItsMarginsAroundTheContent) {
