@@ -1,5 +1,6 @@
 list(APPEND ONDREL_CORE_SOURCES
   src/app/app.cpp
+  src/app/status_text.cpp
   src/app/editor_geometry.cpp
   src/app/export_page.cpp
   src/app/exports.cpp

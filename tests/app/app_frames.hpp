@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_update.hpp"
+#include "app/icons.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/context.hpp"
@@ -15,7 +16,10 @@ namespace ondrel::test {
 
 class AppFrames {
  public:
-  explicit AppFrames(platform::Hooks hooks = {}) : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()) {}
+  // As the program starts: the icons registered, the application state built.
+  explicit AppFrames(platform::Hooks hooks = {}) : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()) {
+    register_icons(ctx);
+  }
 
   void frame(float dt = 1.0f / 60.0f) {
     ImGuiIO& io = ctx.io();
@@ -24,6 +28,8 @@ class AppFrames {
     ctx.begin_frame(dt);
     update(app, ctx);
     ctx.end_frame();
+    // The shell ends its loop after such a frame.
+    if (ctx.window_should_close()) window_closed = true;
   }
   void press_ctrl(int key, int extra_mods = 0) { ctx.input().key_presses.push_back({key, ui::kModCtrl | extra_mods}); }
 
@@ -45,6 +51,7 @@ class AppFrames {
   ui::Context ctx;
   ImVec2 mouse{-1000, -1000};
   bool mouse_down = false;
+  bool window_closed = false;
 };
 
 }  // namespace ondrel::test

@@ -1,0 +1,120 @@
+#include "app/top_bar.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../ui/draw_probe.hpp"
+#include "app_frames.hpp"
+#include "settings/settings_file.hpp"
+
+namespace ondrel {
+namespace {
+
+using test::AppFrames;
+
+// The icons of the top bar, left to right: brand, New, Open, Save, the three
+// panel switches, Export, Settings.
+std::vector<ImRect> top_bar_icons() {
+  std::vector<ImRect> icons;
+  for (const auto& image : ui::test::drawn_images()) {
+    if (image.rect.Max.y < 56) icons.push_back(image.rect);
+  }
+  std::sort(icons.begin(), icons.end(), [](const ImRect& a, const ImRect& b) { return a.Min.x < b.Min.x; });
+  return icons;
+}
+
+void click(AppFrames& f, ImVec2 at) {
+  f.mouse = at;
+  f.frame();
+  f.mouse_down = true;
+  f.frame();
+  f.mouse_down = false;
+  f.frame();
+}
+
+class TopBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 4; ++i) f.frame();
+    icons = top_bar_icons();
+    ASSERT_EQ(icons.size(), 9u);
+  }
+  int dialogs = 0;
+  AppFrames f{[this] {
+    platform::Hooks hooks;
+    const auto cancel = [this](const platform::FileFilter&, std::string_view) {
+      ++dialogs;
+      return std::optional<std::filesystem::path>();
+    };
+    hooks.save_file_dialog = cancel;
+    hooks.open_file_dialog = [cancel](const platform::FileFilter& filter) { return cancel(filter, ""); };
+    return hooks;
+  }()};
+  std::vector<ImRect> icons;
+};
+
+TEST_F(TopBar, ItemsStandWhereTheRowPutsThem) {
+  // The brand mark 21 points at the panel's left margin, centred in the 38 row.
+  EXPECT_FLOAT_EQ(icons[0].Min.x, 16);
+  EXPECT_FLOAT_EQ(icons[0].GetHeight(), 21);
+  EXPECT_FLOAT_EQ(icons[0].GetCenter().y, 9 + 19);
+  // New, Open, Save: 30-point buttons 6 apart, each with a 17-point icon.
+  EXPECT_FLOAT_EQ(icons[2].GetCenter().x - icons[1].GetCenter().x, 36);
+  EXPECT_FLOAT_EQ(icons[1].GetWidth(), 17);
+  // Save's button ends 6.5 right of its icon; 6 + 8, the line, 8: the file-tree button.
+  const float save_right = icons[3].GetCenter().x + 15;
+  EXPECT_FLOAT_EQ(icons[4].GetCenter().x - 15, save_right + 6 + 8 + 8);
+  // The settings button's 31-point square ends at the right margin.
+  EXPECT_FLOAT_EQ(icons[8].GetCenter().x + 15.5f, 1180 - 12);
+}
+
+TEST_F(TopBar, PanelSwitchShowsThePanelAndSavesTheSettings) {
+  click(f, icons[5].GetCenter());  // outline
+  EXPECT_TRUE(f.app.settings.show_outline_panel);
+  EXPECT_NE(ImGui::FindWindowByName(kOutlinePanelId), nullptr);
+  const auto saved = parse_settings(test::read_file(*settings_path()));
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->show_outline_panel);
+  icons = top_bar_icons();
+  click(f, icons[5].GetCenter());
+  EXPECT_FALSE(f.app.settings.show_outline_panel);
+}
+
+TEST_F(TopBar, SettingsButtonOpensAndLeavesOpen) {
+  click(f, icons[8].GetCenter());
+  EXPECT_TRUE(f.app.settings_open);
+  click(f, icons[8].GetCenter());
+  EXPECT_TRUE(f.app.settings_open);
+}
+
+TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
+  click(f, icons[7].GetCenter());
+  f.frame();
+  // The menu shows two rows with their icons below the bar.
+  std::vector<ui::test::DrawnImage> rows;
+  for (const auto& image : ui::test::drawn_images()) {
+    if (image.rect.Min.y > 56) rows.push_back(image);
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  click(f, icons[7].GetCenter());
+  f.frame();
+  for (const auto& image : ui::test::drawn_images()) EXPECT_LE(image.rect.Min.y, 56);
+
+  click(f, icons[7].GetCenter());
+  f.frame();
+  click(f, {rows[0].rect.Max.x + 40, rows[0].rect.GetCenter().y});
+  EXPECT_EQ(dialogs, 1);  // the HTML export asked for its file
+  EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);  // and was cancelled
+}
+
+TEST_F(TopBar, OpenButtonCancelledChangesNothing) {
+  const std::string before = f.app.document;
+  click(f, icons[2].GetCenter());
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(f.app.document, before);
+  EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);
+}
+
+}  // namespace
+}  // namespace ondrel
