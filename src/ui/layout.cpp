@@ -263,10 +263,17 @@ ImRect end_frame_box(Context& ctx) {
                      {f.rect.Max.x + f.margin_right, content_bottom + f.margin_bottom});
   ImDrawList* list = ImGui::GetWindowDrawList();
   f.splitter->SetCurrentChannel(list, 0);
-  paint_shadow(list, outer, f.rounding, f.shadow);
-  if ((f.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(outer.Min, outer.Max, f.fill, f.rounding);
-  if (f.stroke_width > 0 && (f.stroke_color >> IM_COL32_A_SHIFT) != 0) {
-    list->AddRect(outer.Min, outer.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
+  // Boxes far outside the clip area (a long scrolled column) paint nothing:
+  // their shapes would only fill the draw list.
+  ImRect painted = outer;
+  painted.Expand(f.shadow.blur + f.shadow.spread + f.stroke_width +
+                 std::max(std::abs(f.shadow.offset.x), std::abs(f.shadow.offset.y)));
+  if (ImGui::IsRectVisible(painted.Min, painted.Max)) {
+    paint_shadow(list, outer, f.rounding, f.shadow);
+    if ((f.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(outer.Min, outer.Max, f.fill, f.rounding);
+    if (f.stroke_width > 0 && (f.stroke_color >> IM_COL32_A_SHIFT) != 0) {
+      list->AddRect(outer.Min, outer.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
+    }
   }
   f.splitter->Merge(list);
   advance_parent(ctx, outer);

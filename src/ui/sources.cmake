@@ -1,9 +1,12 @@
 list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
+  src/ui/flow_text.cpp
   src/ui/fonts.cpp
   src/ui/glyph_atlas.cpp
   src/ui/grid.cpp
+  src/ui/hyperlink.cpp
   src/ui/layout.cpp
+  src/ui/lazy_column.cpp
   src/ui/memory.cpp
   src/ui/panels.cpp
   src/ui/picture.cpp
@@ -12,6 +15,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/popups.cpp
   src/ui/response.cpp
   src/ui/scroll_area.cpp
+  src/ui/separator.cpp
   src/ui/shell.cpp
   src/ui/slider.cpp
   src/ui/store.cpp

@@ -97,5 +97,28 @@ TEST(Layout, FrameBoxAddsItsMarginsAroundTheContent) {
   EXPECT_EQ(outer.Max, ImVec2(310, 17 + 30 + 7));
 }
 
+TEST(Layout, FrameBoxesOutOfSightPaintNothing) {
+  Headless h;
+  int vertices = 0;
+  h.frame([&] {
+    ImGui::SetCursorScreenPos({10, 10});
+    const FrameStyle style{IM_COL32(255, 255, 255, 255), 1, IM_COL32(0, 0, 0, 255), 6, Margin::all(8),
+                           Shadow{{0, 6}, 20, 0, IM_COL32(0, 0, 0, 50)}};
+    const int before = ImGui::GetWindowDrawList()->VtxBuffer.Size;
+    begin_frame_box(h.ctx, style, 300);
+    allocate(h.ctx, {50, 5000});  // content that reaches far below the window
+    end_frame_box(h.ctx);
+    const int in_sight = ImGui::GetWindowDrawList()->VtxBuffer.Size - before;
+    for (int i = 0; i < 20; ++i) {
+      begin_frame_box(h.ctx, style, 300);
+      allocate(h.ctx, {50, 30});
+      end_frame_box(h.ctx);
+    }
+    vertices = ImGui::GetWindowDrawList()->VtxBuffer.Size - before - in_sight;
+    EXPECT_GT(in_sight, 0);
+  });
+  EXPECT_EQ(vertices, 0);
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,0 +1,114 @@
+#include "ui/lazy_column.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/layout.hpp"
+
+namespace ui {
+
+namespace {
+
+struct Extent {
+  float rest = -1;  // after the leading item spacing; negative: not known
+  bool gap_after = false;
+  bool empty = false;  // placed nothing at all
+};
+
+LayoutFrame& column(Context& ctx) {
+  LayoutFrame* f = current_region(ctx);
+  IM_ASSERT(f != nullptr && f->options.flow == Flow::TopDown && "a lazy column lives in a top-down region");
+  return *f;
+}
+
+}  // namespace
+
+struct LazyColumn::State {
+  std::uint64_t layout = 0;
+  bool measured_any = false;
+  std::vector<std::uint64_t> keys;
+  std::vector<Extent> extents;
+
+  void reset(std::uint64_t layout_key, std::span<const std::uint64_t> item_keys) {
+    layout = layout_key;
+    measured_any = true;
+    keys.assign(item_keys.begin(), item_keys.end());
+    extents.assign(item_keys.size(), Extent{});
+  }
+
+  // Items that kept their key keep their extent, wherever they moved.
+  void rekey(std::span<const std::uint64_t> item_keys) {
+    std::unordered_map<std::uint64_t, Extent> known;
+    known.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (extents[i].rest >= 0) known.emplace(keys[i], extents[i]);
+    }
+    keys.assign(item_keys.begin(), item_keys.end());
+    extents.assign(keys.size(), Extent{});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (auto it = known.find(keys[i]); it != known.end()) extents[i] = it->second;
+    }
+  }
+};
+
+LazyColumn::LazyColumn(Context& ctx, ImGuiID id, std::span<const std::uint64_t> item_keys, std::uint64_t layout_key)
+    : ctx_(ctx), state_(ctx.widget_state<State>(id)), clip_(ImGui::GetCurrentWindow()->ClipRect) {
+  const LayoutFrame& f = column(ctx);
+  const std::uint64_t layout = layout_key ^ (std::uint64_t{std::bit_cast<std::uint32_t>(f.rect.GetWidth())} << 17);
+  if (!state_.measured_any || state_.layout != layout) {
+    state_.reset(layout, item_keys);
+  } else if (!std::equal(item_keys.begin(), item_keys.end(), state_.keys.begin(), state_.keys.end())) {
+    state_.rekey(item_keys);
+  }
+}
+
+float LazyColumn::gap(bool due) const { return due ? column(ctx_).spacing.y : 0.0f; }
+
+bool LazyColumn::begin_item(std::size_t index) {
+  IM_ASSERT(index < state_.extents.size());
+  const Extent& e = state_.extents[index];
+  if (e.rest >= 0) {
+    if (e.empty) return false;
+    const LayoutFrame& f = column(ctx_);
+    const bool due = pending_ ? gap_after_ : f.gap_due;
+    const float top = f.cursor.y + skipped_ + gap(due);
+    if (top + e.rest < clip_.Min.y || top > clip_.Max.y) {
+      skipped_ += gap(due) + e.rest;
+      gap_after_ = e.gap_after;
+      pending_ = true;
+      return false;
+    }
+  }
+  flush();
+  const LayoutFrame& f = column(ctx_);
+  current_ = index;
+  before_y_ = f.cursor.y;
+  before_gap_ = f.gap_due;
+  return true;
+}
+
+void LazyColumn::end_item() {
+  const LayoutFrame& f = column(ctx_);
+  Extent e;
+  e.gap_after = f.gap_due;
+  e.empty = f.cursor.y == before_y_ && f.gap_due == before_gap_;
+  e.rest = std::max(0.0f, f.cursor.y - before_y_ - gap(before_gap_));
+  if (ctx_.fonts().needs_rebuild()) e.rest = -1;
+  state_.extents[current_] = e;
+}
+
+void LazyColumn::end() { flush(); }
+
+void LazyColumn::flush() {
+  if (!pending_) return;
+  LayoutFrame& f = column(ctx_);
+  f.gap_due = false;  // the first skipped item's spacing is in the sum
+  allocate(ctx_, {0, skipped_});
+  column(ctx_).gap_due = gap_after_;
+  skipped_ = 0;
+  pending_ = false;
+}
+
+}  // namespace ui

@@ -1,0 +1,133 @@
+#include "documents/outline_panel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../app/app_frames.hpp"
+#include "../ui/test_probe_ranges.hpp"
+#include "../ui/text_probe.hpp"
+#include "theme/color.hpp"
+#include "theme/fonts.hpp"
+
+namespace ondrel {
+namespace {
+
+using ui::test::DrawnGlyph;
+
+// The whole program with the outline on, showing one document.
+class Outline {
+ public:
+  Outline() { f.app.settings.show_outline_panel = true; }
+
+  void show(std::string markdown) {
+    f.app.document = std::move(markdown);
+    for (int i = 0; i < 4; ++i) f.frame();
+  }
+  ImRect area() {
+    const float width = ui::side_panel_width(f.ctx, outline_panel_options(f.app.palette));
+    return {{0, 90}, {width, 780}};
+  }
+  struct Line {
+    float centre_y;
+    std::string text;
+    float pen_x;  // of its first glyph
+  };
+  // The entries' texts, top to bottom.
+  std::vector<Line> lines() {
+    std::vector<Line> out;
+    for (const DrawnGlyph& g : ui::test::drawn_glyphs(area())) {
+      const float y = g.rect.GetCenter().y;
+      if (out.empty() || std::abs(out.back().centre_y - y) > 8) out.push_back({y, "", g.pen_x()});
+      out.back().text += ui::test::utf8_of(g.c);
+    }
+    return out;
+  }
+  void click(ImVec2 at) {
+    f.mouse = at;
+    f.frame();
+    f.mouse_down = true;
+    f.frame();
+    f.mouse_down = false;
+    f.frame();
+  }
+
+  test::AppFrames f;
+};
+
+TEST(OutlinePanel, WithoutHeadingsShowsTheEmptyState) {
+  Outline o;
+  o.show("Just a paragraph.\n");
+  const Palette& p = o.f.app.palette;
+  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.text_secondary), o.area()), ui::test::inked("No headings yet"));
+  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.text_muted), o.area()), ui::test::inked("Start a line with # to add one"));
+}
+
+TEST(OutlinePanel, EntriesIndentThirteenPerLevelAfterSix) {
+  Outline o;
+  o.show("# a\n## b\n### c\n#### d\n##### e\n###### f\n");
+  const auto lines = o.lines();
+  ASSERT_EQ(lines.size(), 6u);
+  // The row's left edge, from the hover fill of the first row.
+  o.f.mouse = {40, lines[0].centre_y};
+  o.f.frame();
+  const auto fills = ui::test::color_blobs(to_imgui(o.f.app.palette.hover), o.area());
+  ASSERT_EQ(fills.size(), 1u);
+  // An anti-aliased fill keeps its own colour half a point inside its edge.
+  EXPECT_NEAR(fills[0].GetHeight() + 1, 30, 0.01f);
+  const float row_left = fills[0].Min.x - 0.5f;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i].text);
+    EXPECT_NEAR(lines[i].pen_x - row_left, 6 + 13 * static_cast<float>(i), 0.01f);
+  }
+}
+
+TEST(OutlinePanel, FontsByLevel) {
+  Outline o;
+  o.show("# a\n## b\n### c\n#### d\n");
+  const std::pair<const char*, float> fonts[] = {
+      {kHarmonySemibold, 13.5f}, {kHarmonySemibold, 13.0f}, {ui::kProportional, 12.5f}, {ui::kProportional, 12.5f}};
+  const auto glyphs = ui::test::drawn_glyphs(o.area());
+  ASSERT_EQ(glyphs.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(glyphs[i].font, o.f.ctx.fonts().get(fonts[i].first, fonts[i].second));
+    EXPECT_EQ(glyphs[i].color, to_imgui(o.f.app.palette.text_secondary));
+  }
+}
+
+TEST(OutlinePanel, AClickNamesTheHeadingAndChangesNothingElse) {
+  Outline o;
+  o.show("# Alpha\n\ntext\n\n## Beta\n");
+  const auto lines = o.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const App before = o.f.app;
+  o.click({60, lines[1].centre_y});
+  EXPECT_EQ(o.f.app.status, (StatusMessage{StatusMessage::JumpTo, "Beta"}));
+  EXPECT_EQ(o.f.app.document, before.document);
+  EXPECT_EQ(o.f.app.selection, before.selection);
+  EXPECT_EQ(o.f.app.dirty, before.dirty);
+  EXPECT_EQ(o.f.app.settings, before.settings);
+  EXPECT_EQ(o.f.app.current_file, before.current_file);
+  EXPECT_EQ(o.f.app.outline, before.outline);
+}
+
+TEST(OutlinePanel, ScrolledFarDownTheRowsStayInStep) {
+  Outline o;
+  std::string doc;
+  for (int i = 1; i <= 300; ++i) doc += "# H" + std::to_string(i) + "\n";
+  o.show(doc);
+  o.f.mouse = {60, 400};
+  o.f.ctx.io().MouseWheel = -1000;  // to the end
+  o.f.frame();
+  o.f.ctx.io().MouseWheel = 0;
+  for (int i = 0; i < 3; ++i) o.f.frame();
+  const auto lines = o.lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LT(lines.size(), 30u);  // only the rows in view are drawn
+  EXPECT_EQ(lines.back().text, "H300");
+  o.click({60, lines.back().centre_y});
+  EXPECT_EQ(o.f.app.status, (StatusMessage{StatusMessage::JumpTo, "H300"}));
+}
+
+}  // namespace
+}  // namespace ondrel

@@ -1,0 +1,230 @@
+#include "documents/preview_panel.hpp"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "../app/app_frames.hpp"
+#include "../ui/draw_probe.hpp"
+#include "../ui/test_probe_ranges.hpp"
+#include "../ui/text_probe.hpp"
+#include "theme/color.hpp"
+#include "theme/fonts.hpp"
+
+namespace ondrel {
+namespace {
+
+using ui::test::DrawnGlyph;
+using ui::test::drawn_glyphs;
+
+// The whole program with the preview on, showing one document.
+class Preview {
+ public:
+  explicit Preview(platform::Hooks hooks = {}) : f(std::move(hooks)) { f.app.settings.show_preview_panel = true; }
+
+  void show(std::string markdown) {
+    f.app.document = std::move(markdown);
+    for (int i = 0; i < 5; ++i) f.frame();  // fonts baked, grid columns settled
+  }
+  ImRect area() {
+    const float width = ui::side_panel_width(f.ctx, preview_panel_options(f.app.palette));
+    return {{1180 - width, 60}, {1180, 780}};
+  }
+  std::vector<DrawnGlyph> glyphs() { return drawn_glyphs(area()); }
+  // The first glyph of character `c` in the preview.
+  DrawnGlyph glyph(char c) {
+    for (const DrawnGlyph& g : glyphs()) {
+      if (g.c == static_cast<unsigned>(c)) return g;
+    }
+    ADD_FAILURE() << "no glyph " << c;
+    return {};
+  }
+  ImFont* font(const char* family, float size, bool italic = false) { return f.ctx.fonts().get(family, size, italic); }
+  void click(ImVec2 at) {
+    f.mouse = at;
+    f.frame();
+    f.mouse_down = true;
+    f.frame();
+    f.mouse_down = false;
+    f.frame();
+  }
+
+  test::AppFrames f;
+};
+
+TEST(PreviewPanel, HeadingsStepDownFromFifteenAboveTheBody) {
+  Preview p;
+  p.show("# A\n## B\n### C\n#### D\n##### E\n###### F\n");
+  const std::pair<char, float> cases[] = {{'A', 31}, {'B', 28.5f}, {'C', 26}, {'D', 23.5f}, {'E', 21}, {'F', 18.5f}};
+  for (const auto& [c, size] : cases) {
+    SCOPED_TRACE(c);
+    const DrawnGlyph g = p.glyph(c);
+    EXPECT_EQ(g.font, p.font(kHarmonyBold, size));
+    EXPECT_NEAR(g.size, size, 0.01f);
+  }
+}
+
+TEST(PreviewPanel, OrderedListsCountFromOneWhateverTheirStart) {
+  Preview p;
+  p.show("3. x\n4. y\n5. z\n");
+  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.f.app.palette.accent), p.area()), "1.2.3.");
+  EXPECT_EQ(p.glyph('.').font, p.font(kHarmonySemibold, 16));
+  p.show("- x\n- y\n");
+  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.f.app.palette.accent), p.area()), "\xE2\x80\xA2\xE2\x80\xA2");
+}
+
+TEST(PreviewPanel, TableOfOnlyItsHeaderDrawsOneFramedRow) {
+  Preview p;
+  p.show("| a | b |\n| --- | --- |\n");
+  const DrawnGlyph a = p.glyph('a'), b = p.glyph('b');
+  EXPECT_EQ(a.font, p.font(kHarmonySemibold, 15.2f));
+  EXPECT_FLOAT_EQ(a.rect.Max.y, b.rect.Max.y);
+  // The frame's stroke: margins of 8 around one 28-point row.
+  const auto frames = ui::test::color_blobs(to_imgui(p.f.app.palette.border), p.area(), 4);
+  ASSERT_EQ(frames.size(), 1u);
+  // A 1-point stroke's quads reach a point past the frame's edge on each side.
+  EXPECT_NEAR(frames[0].GetHeight() - 2, 8 + 28 + 8, 0.01f);
+  EXPECT_TRUE(frames[0].Contains(a.rect) && frames[0].Contains(b.rect));
+}
+
+// Which font and colour a run is drawn in, by its markup.
+TEST(PreviewPanel, RunsTakeTheirFontAndColourFromTheirStyle) {
+  struct Case {
+    const char* markdown;
+    char probe;
+    const char* family;
+    float size;
+    bool italic;
+    Color32 Palette::*color;
+  };
+  const Case cases[] = {
+      {"[**bold link**](https://example.com)", 'k', ui::kProportional, 16, false, &Palette::accent},
+      {"[*slanted link*](https://example.com)", 'k', ui::kProportional, 16, false, &Palette::accent},
+      {"**`code`**", 'c', ui::kMonospace, 14.72f, false, &Palette::accent},
+      {"*`code`*", 'c', ui::kMonospace, 14.72f, true, &Palette::accent},
+      {"**bold**", 'b', kHarmonySemibold, 16, false, &Palette::text},
+      {"*slant*", 's', ui::kProportional, 16, true, &Palette::text},
+  };
+  Preview p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markdown);
+    p.show(c.markdown);
+    const DrawnGlyph g = p.glyph(c.probe);
+    EXPECT_EQ(g.font, p.font(c.family, c.size, c.italic));
+    EXPECT_EQ(g.color, to_imgui(p.f.app.palette.*c.color));
+  }
+}
+
+TEST(PreviewPanel, LinksOpenOnlyForWebAndMail) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[go](https://example.com/a)", "https://example.com/a"},
+      {"[go](HTTP://example.com/b)", "http://example.com/b"},
+      {"[go](mailto:someone@example.com)", "mailto:someone@example.com"},
+      {"[go](javascript:alert(1))", nullptr},
+      {"[go](file:///etc/passwd)", nullptr},
+  };
+  for (const auto& [markdown, expected] : cases) {
+    SCOPED_TRACE(markdown);
+    std::vector<std::string> opened;
+    platform::Hooks hooks;
+    hooks.open_url = [&](const std::string& url) { opened.push_back(url); };
+    Preview p(std::move(hooks));
+    p.show(markdown);
+    p.click(p.glyph('g').rect.GetCenter());
+    if (expected != nullptr) {
+      EXPECT_EQ(opened, std::vector<std::string>{expected});
+    } else {
+      EXPECT_TRUE(opened.empty());
+    }
+  }
+}
+
+// Vertices drawn in `color` inside `area`.
+int vertices_in(ImU32 color, const ImRect& area) {
+  int n = 0;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) n += v.col == color && area.Contains(v.pos) ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(PreviewPanel, LinkUnderlinesWhileHoveredWithTheHand) {
+  Preview p;
+  p.show("[a long link text](https://example.com)");
+  const ImU32 link = to_imgui(p.f.app.palette.accent);
+  const int idle = vertices_in(link, p.area());
+  p.f.mouse = p.glyph('g').rect.GetCenter();
+  p.f.frame();
+  EXPECT_GT(vertices_in(link, p.area()), idle);  // the same glyphs and an underline
+  EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);
+  p.f.mouse = {-1000, -1000};
+  p.f.frame();
+  EXPECT_EQ(vertices_in(link, p.area()), idle);
+}
+
+void append_bytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::string png_3x2() {
+  const std::uint8_t px[3 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                      255, 255, 255, 255, 0, 0, 0, 255, 9, 9, 9, 255};
+  std::string out;
+  stbi_write_png_to_func(append_bytes, &out, 3, 2, 4, px, 3 * 4);
+  return out;
+}
+
+// Whether the last frame drew with a texture made from a 3 × 2 picture.
+bool drew_fixture(const ui::test::RecordingTextures& textures) {
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+    for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) {
+      const auto it = textures.made.find(cmd.TextureId);
+      if (it != textures.made.end() && it->second.width == 3 && it->second.height == 2) return true;
+    }
+  }
+  return false;
+}
+
+// Frames until the fixture picture shows, for a few seconds.
+bool picture_shown(Preview& p, const ui::test::RecordingTextures& textures) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    p.f.frame();
+    if (drew_fixture(textures)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+TEST(PreviewPanel, RelativePicturesResolveAgainstTheOpenFileElseTheFolder) {
+  ui::test::RecordingTextures textures;
+  Preview p;
+  p.f.ctx.set_textures(&textures);
+  const auto& dir = p.f.dir().path();
+  p.f.dir().write("docs/pics/p.png", png_3x2());
+  p.f.dir().write("tree/pics/q.png", png_3x2());
+  struct Case {
+    std::optional<std::filesystem::path> file, folder;
+    const char* markdown;
+  };
+  const Case cases[] = {
+      {dir / "docs" / "a.md", dir / "tree", "![alt](pics/p.png)"},
+      {std::nullopt, dir / "tree", "![alt]( pics/q.png )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markdown);
+    p.f.app.current_file = c.file;
+    p.f.app.folder = c.folder;
+    p.show(c.markdown);
+    EXPECT_TRUE(picture_shown(p, textures));
+  }
+  p.f.ctx.set_textures(nullptr);
+}
+
+}  // namespace
+}  // namespace ondrel
