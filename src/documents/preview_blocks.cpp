@@ -52,9 +52,11 @@ struct BlockPainter {
 
   void operator()(const Block::List& b) const {
     for (std::size_t i = 0; i < b.items.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));  // links of different items stay apart
       ui::begin_row(ctx, -1, true);
       list_item_row(ctx, list_marker(b.ordered, i + 1), b.items[i], body, palette);
       ui::end_region(ctx);
+      ImGui::PopID();
     }
     ui::add_space(ctx, 8);
   }

@@ -12,6 +12,7 @@
 #include "theme/style.hpp"
 #include "ui/layout.hpp"
 #include "ui/lazy_column.hpp"
+#include "ui/pictures.hpp"
 #include "ui/scroll_area.hpp"
 
 namespace ondrel {
@@ -48,6 +49,13 @@ std::uint64_t layout_key(ui::Context& ctx, float body_size, const BaseFolder& ba
   return key;
 }
 
+// A picture still loading will take another size once it is ready.
+bool settled(ui::Context& ctx, const Block& block, const BaseFolder& base) {
+  const auto* image = std::get_if<Block::Image>(&block.value);
+  if (image == nullptr) return true;
+  return ctx.pictures().get(ctx.textures(), picture_uri(image->url, base), {0, 0}).state != ui::PictureState::Loading;
+}
+
 }  // namespace
 
 void preview_panel(ui::Context& ctx, App& app) {
@@ -77,7 +85,7 @@ void preview_body(ui::Context& ctx, float body_size, const std::optional<std::fi
     ImGui::PushID(static_cast<int>(i));
     render_block(ctx, blocks[i], body_size, base, palette);
     ImGui::PopID();
-    column.end_item();
+    column.end_item(settled(ctx, blocks[i], base));
   }
   column.end();
   ui::end_region(ctx);

@@ -27,13 +27,13 @@ LayoutFrame& column(Context& ctx) {
 
 struct LazyColumn::State {
   std::uint64_t layout = 0;
-  bool measured_any = false;
+  bool started = false;
   std::vector<std::uint64_t> keys;
   std::vector<Extent> extents;
 
   void reset(std::uint64_t layout_key, std::span<const std::uint64_t> item_keys) {
     layout = layout_key;
-    measured_any = true;
+    started = true;
     keys.assign(item_keys.begin(), item_keys.end());
     extents.assign(item_keys.size(), Extent{});
   }
@@ -56,8 +56,8 @@ struct LazyColumn::State {
 LazyColumn::LazyColumn(Context& ctx, ImGuiID id, std::span<const std::uint64_t> item_keys, std::uint64_t layout_key)
     : ctx_(ctx), state_(ctx.widget_state<State>(id)), clip_(ImGui::GetCurrentWindow()->ClipRect) {
   const LayoutFrame& f = column(ctx);
-  const std::uint64_t layout = layout_key ^ (std::uint64_t{std::bit_cast<std::uint32_t>(f.rect.GetWidth())} << 17);
-  if (!state_.measured_any || state_.layout != layout) {
+  const std::uint64_t layout = layout_key * 0x9E3779B97F4A7C15ull + std::bit_cast<std::uint32_t>(f.rect.GetWidth());
+  if (!state_.started || state_.layout != layout) {
     state_.reset(layout, item_keys);
   } else if (!std::equal(item_keys.begin(), item_keys.end(), state_.keys.begin(), state_.keys.end())) {
     state_.rekey(item_keys);
@@ -89,13 +89,13 @@ bool LazyColumn::begin_item(std::size_t index) {
   return true;
 }
 
-void LazyColumn::end_item() {
+void LazyColumn::end_item(bool settled) {
   const LayoutFrame& f = column(ctx_);
   Extent e;
   e.gap_after = f.gap_due;
   e.empty = f.cursor.y == before_y_ && f.gap_due == before_gap_;
   e.rest = std::max(0.0f, f.cursor.y - before_y_ - gap(before_gap_));
-  if (ctx_.fonts().needs_rebuild()) e.rest = -1;
+  if (!settled || ctx_.fonts().needs_rebuild()) e.rest = -1;
   state_.extents[current_] = e;
 }
 

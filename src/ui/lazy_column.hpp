@@ -26,7 +26,9 @@ class LazyColumn {
   // True when item `index` is to be laid out now, and end_item() follows
   // its layout; false when the run moved on by the remembered extent.
   bool begin_item(std::size_t index);
-  void end_item();
+  // `settled` false: the item will change its size by itself (a picture
+  // still loading), so it is laid out again next time, seen or not.
+  void end_item(bool settled = true);
   // Takes the room of the items skipped last.
   void end();
 

@@ -43,14 +43,6 @@ class Outline {
     }
     return out;
   }
-  void click(ImVec2 at) {
-    f.mouse = at;
-    f.frame();
-    f.mouse_down = true;
-    f.frame();
-    f.mouse_down = false;
-    f.frame();
-  }
 
   test::AppFrames f;
 };
@@ -101,7 +93,7 @@ TEST(OutlinePanel, AClickNamesTheHeadingAndChangesNothingElse) {
   const auto lines = o.lines();
   ASSERT_EQ(lines.size(), 2u);
   const App before = o.f.app;
-  o.click({60, lines[1].centre_y});
+  o.f.click({60, lines[1].centre_y});
   EXPECT_EQ(o.f.app.status, (StatusMessage{StatusMessage::JumpTo, "Beta"}));
   EXPECT_EQ(o.f.app.document, before.document);
   EXPECT_EQ(o.f.app.selection, before.selection);
@@ -125,7 +117,7 @@ TEST(OutlinePanel, ScrolledFarDownTheRowsStayInStep) {
   ASSERT_FALSE(lines.empty());
   EXPECT_LT(lines.size(), 30u);  // only the rows in view are drawn
   EXPECT_EQ(lines.back().text, "H300");
-  o.click({60, lines.back().centre_y});
+  o.f.click({60, lines.back().centre_y});
   EXPECT_EQ(o.f.app.status, (StatusMessage{StatusMessage::JumpTo, "H300"}));
 }
 

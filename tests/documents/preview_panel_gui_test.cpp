@@ -43,14 +43,6 @@ class Preview {
     return {};
   }
   ImFont* font(const char* family, float size, bool italic = false) { return f.ctx.fonts().get(family, size, italic); }
-  void click(ImVec2 at) {
-    f.mouse = at;
-    f.frame();
-    f.mouse_down = true;
-    f.frame();
-    f.mouse_down = false;
-    f.frame();
-  }
 
   test::AppFrames f;
 };
@@ -125,6 +117,8 @@ TEST(PreviewPanel, LinksOpenOnlyForWebAndMail) {
       {"[go](mailto:someone@example.com)", "mailto:someone@example.com"},
       {"[go](javascript:alert(1))", nullptr},
       {"[go](file:///etc/passwd)", nullptr},
+      // Links at the same place of two list items are two links.
+      {"- [x](https://one.example)\n- [go](https://two.example)", "https://two.example"},
   };
   for (const auto& [markdown, expected] : cases) {
     SCOPED_TRACE(markdown);
@@ -133,7 +127,7 @@ TEST(PreviewPanel, LinksOpenOnlyForWebAndMail) {
     hooks.open_url = [&](const std::string& url) { opened.push_back(url); };
     Preview p(std::move(hooks));
     p.show(markdown);
-    p.click(p.glyph('g').rect.GetCenter());
+    p.f.click(p.glyph('g').rect.GetCenter());
     if (expected != nullptr) {
       EXPECT_EQ(opened, std::vector<std::string>{expected});
     } else {
