@@ -57,6 +57,10 @@ TEST(PreviewPanel, HeadingsStepDownFromFifteenAboveTheBody) {
     EXPECT_EQ(g.font, p.font(kHarmonyBold, size));
     EXPECT_NEAR(g.size, size, 0.01f);
   }
+  // A body size from a hand-edited file is held to 72 where it is used.
+  p.f.app.settings.font_size = 500;
+  p.show("# A\n");
+  EXPECT_NEAR(p.glyph('A').size, 72 + 15, 0.01f);
 }
 
 TEST(PreviewPanel, OrderedListsCountFromOneWhateverTheirStart) {
