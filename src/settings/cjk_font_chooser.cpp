@@ -7,6 +7,7 @@
 #include "settings/settings_page.hpp"
 #include "theme/cjk_fonts.hpp"
 #include "ui/layout.hpp"
+#include "ui/window_shadow.hpp"
 
 namespace ondrel {
 
@@ -36,8 +37,10 @@ void cjk_font_combo(ui::Context& ui, App& app, Language language) {
   ui::place_next(ui, {kComboWidth, ImGui::GetFrameHeight()});
   ImGui::SetNextItemWidth(kComboWidth);
   if (ImGui::BeginCombo(kComboId, preview.c_str())) {
+    ImGuiWindow* popup = ImGui::GetCurrentWindow();
     cjk_font_list(ui, app, language);
     ImGui::EndCombo();
+    ui::paint_window_shadow(popup, ui.style().popup_shadow, ui.style().menu_rounding);
   }
 }
 

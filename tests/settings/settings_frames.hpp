@@ -59,13 +59,17 @@ inline std::vector<ui::test::DrawnLine> lines_in(AppFrames& f, const ui::FontSpe
   return ui::test::drawn_lines(f.ctx.font(font));
 }
 
+inline bool drew_line(AppFrames& f, const ui::FontSpec& font, const std::string& text) {
+  return ui::test::find_line(lines_in(f, font), text) != nullptr;
+}
+
 struct DrawnPill {
   ImRect rect;
   bool selected = false;
 };
 
-// Rows of pills (two or more side by side) inside `area`, top to bottom,
-// each left to right. A selected pill is filled with the text colour.
+// Rows of pills inside `area` (two or more, 6 apart), top to bottom, each
+// left to right. A selected pill is filled with the text colour.
 inline std::vector<std::vector<DrawnPill>> pill_rows(const Palette& p, const ImRect& area) {
   std::vector<DrawnPill> pills;
   for (const Color32 fill : {p.surface_alt, p.hover, p.text}) {
@@ -81,7 +85,12 @@ inline std::vector<std::vector<DrawnPill>> pill_rows(const Palette& p, const ImR
   std::vector<std::vector<DrawnPill>> rows;
   for (std::size_t i = 0; i < pills.size();) {
     std::size_t j = i;
-    while (j < pills.size() && std::abs(pills[j].rect.GetCenter().y - pills[i].rect.GetCenter().y) < 1) ++j;
+    // Neighbours 6 apart, each fill's inner edge half a point in.
+    while (j + 1 < pills.size() && std::abs(pills[j + 1].rect.GetCenter().y - pills[i].rect.GetCenter().y) < 1 &&
+           std::abs(pills[j + 1].rect.Min.x - pills[j].rect.Max.x - 7) < 0.5f) {
+      ++j;
+    }
+    ++j;
     if (j - i >= 2) rows.emplace_back(pills.begin() + static_cast<std::ptrdiff_t>(i), pills.begin() + static_cast<std::ptrdiff_t>(j));
     i = j;
   }

@@ -59,12 +59,12 @@ TEST(SettingsWindow, CollapsingKeepsItOpenAndTheCloseButtonClosesIt) {
   EXPECT_TRUE(w->Collapsed);
   EXPECT_TRUE(f.app.settings_open);
   EXPECT_NE(test::shown_window("Settings"), nullptr);
-  EXPECT_EQ(ui::test::find_line(test::lines_in(f, {"harmony-bold", 17}), "Appearance"), nullptr);  // no page
+  EXPECT_FALSE(test::drew_line(f, {"harmony-bold", 17}, "Appearance"));  // no page
 
   test::click(f, collapse_button(w));
   f.frame();
   EXPECT_FALSE(w->Collapsed);
-  EXPECT_NE(ui::test::find_line(test::lines_in(f, {"harmony-bold", 17}), "Appearance"), nullptr);
+  EXPECT_TRUE(test::drew_line(f, {"harmony-bold", 17}, "Appearance"));
 
   test::click(f, close_button(w));
   EXPECT_FALSE(f.app.settings_open);
