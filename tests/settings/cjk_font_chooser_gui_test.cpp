@@ -38,7 +38,7 @@ struct Chooser {
     const auto lines = test::lines_in(f, body);
     const ui::test::DrawnLine* combo = line(lines, shown);
     if (combo == nullptr) return nullptr;
-    test::click(f, combo->rect.GetCenter());
+    f.click(combo->rect.GetCenter());
     f.mouse = {1100, 760};
     f.frame();
     const ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -94,7 +94,7 @@ TEST(CjkFontChooser, APickSavesAtOnceAndTheFontsFollowInTheNextFrame) {
     ASSERT_NE(entry, nullptr);
     std::filesystem::remove(*settings_path());
     const std::string installed_for = *f.app.applied_font_family;
-    test::click(f, entry->rect.GetCenter());
+    f.click(entry->rect.GetCenter());
     EXPECT_EQ(f.app.settings.font_family, "microsoft-yahei");
     EXPECT_EQ(parse_settings(test::read_file(*settings_path()))->font_family, "microsoft-yahei");
     EXPECT_TRUE(f.ctx.repaint_requested());

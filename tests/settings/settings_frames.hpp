@@ -14,15 +14,6 @@
 
 namespace ondrel::test {
 
-inline void click(AppFrames& f, ImVec2 at) {
-  f.mouse = at;
-  f.frame();
-  f.mouse_down = true;
-  f.frame();
-  f.mouse_down = false;
-  f.frame();
-}
-
 inline void drag(AppFrames& f, ImVec2 from, ImVec2 to) {
   f.mouse = from;
   f.frame();

@@ -57,11 +57,11 @@ TEST_F(SettingsPage, PillsReadInOrderAndAClickOnTheChosenOneSavesAgain) {
   EXPECT_TRUE(rows[1][1].selected);  // English
 
   ASSERT_FALSE(std::filesystem::exists(*settings_path()));  // nothing written so far
-  test::click(f, rows[0][0].rect.GetCenter());
+  f.click(rows[0][0].rect.GetCenter());
   EXPECT_TRUE(f.ctx.repaint_requested());
   EXPECT_EQ(parse_settings(settings_file()), Settings{});
   std::filesystem::remove(*settings_path());
-  test::click(f, rows[1][1].rect.GetCenter());
+  f.click(rows[1][1].rect.GetCenter());
   EXPECT_EQ(parse_settings(settings_file()), Settings{});
 }
 
@@ -80,7 +80,7 @@ TEST_F(SettingsPage, AThemeClickShowsFromTheNextFrameOn) {
     f.app.settings.theme = c.from;
     f.frame();
     const Palette before = f.app.palette;
-    test::click(f, pills()[0][c.to_pill].rect.GetCenter());
+    f.click(pills()[0][c.to_pill].rect.GetCenter());
     EXPECT_EQ(f.app.settings.theme, c.to);
     EXPECT_EQ(parse_settings(settings_file())->theme, c.to);
     auto rows = test::pill_rows(before, window_rect());
@@ -98,7 +98,7 @@ TEST_F(SettingsPage, AThemeClickShowsFromTheNextFrameOn) {
 }
 
 TEST_F(SettingsPage, ChineseTurnsEveryLabelInTheNextFrameButTheFixedTexts) {
-  test::click(f, pills()[1][0].rect.GetCenter());
+  f.click(pills()[1][0].rect.GetCenter());
   EXPECT_EQ(f.app.settings.language, Language::Chinese);
   EXPECT_TRUE(test::drew_line(f, kHeading, "Appearance"));  // this frame drew the old copy
 
@@ -147,7 +147,7 @@ TEST_F(SettingsPage, SwitchesAndTheSliderSaveTheirChange) {
   // The three switches are the tracks in the "off" colour, top to bottom.
   const auto tracks = ui::test::color_blobs(to_imgui(f.app.palette.active), window_rect());
   ASSERT_EQ(tracks.size(), 3u);
-  test::click(f, tracks[0].GetCenter());
+  f.click(tracks[0].GetCenter());
   EXPECT_TRUE(f.app.settings.show_file_panel);
   EXPECT_TRUE(parse_settings(settings_file())->show_file_panel);
   f.frame();
@@ -159,7 +159,7 @@ TEST_F(SettingsPage, SwitchesAndTheSliderSaveTheirChange) {
     if (r.GetWidth() > 100 && r.GetWidth() < 121) rail = r;  // with the round handle on it
   }
   ASSERT_GT(rail.GetWidth(), 0);
-  test::click(f, {rail.Max.x - 1, rail.GetCenter().y});
+  f.click({rail.Max.x - 1, rail.GetCenter().y});
   EXPECT_EQ(f.app.settings.font_size, 26.0f);
   EXPECT_EQ(parse_settings(settings_file())->font_size, 26.0f);
 }

@@ -54,19 +54,19 @@ TEST(SettingsWindow, CollapsingKeepsItOpenAndTheCloseButtonClosesIt) {
   ImGuiWindow* w = test::shown_window("Settings");
   ASSERT_NE(w, nullptr);
 
-  test::click(f, collapse_button(w));
+  f.click(collapse_button(w));
   f.frame();  // the toolkit folds the window at its next showing
   EXPECT_TRUE(w->Collapsed);
   EXPECT_TRUE(f.app.settings_open);
   EXPECT_NE(test::shown_window("Settings"), nullptr);
   EXPECT_FALSE(test::drew_line(f, {"harmony-bold", 17}, "Appearance"));  // no page
 
-  test::click(f, collapse_button(w));
+  f.click(collapse_button(w));
   f.frame();
   EXPECT_FALSE(w->Collapsed);
   EXPECT_TRUE(test::drew_line(f, {"harmony-bold", 17}, "Appearance"));
 
-  test::click(f, close_button(w));
+  f.click(close_button(w));
   EXPECT_FALSE(f.app.settings_open);
   f.frame();
   EXPECT_EQ(test::shown_window("Settings"), nullptr);
