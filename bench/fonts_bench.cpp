@@ -52,7 +52,7 @@ std::string text_of(const std::vector<char32_t>& chars) {
 }
 
 void ask_startup_set(ui::Context& ctx) {
-  for (const auto& spec : kStartupSet) ctx.fonts().get(spec.family, spec.size);
+  for (const auto& font : kStartupSet) ctx.fonts().get(font.family, font.size);
 }
 
 void report(benchmark::State& state, ui::Context& ctx) {

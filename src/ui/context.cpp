@@ -45,7 +45,7 @@ void Context::set_textures(TextureStore* textures) {
   textures_ = textures != nullptr ? textures : &headless_textures_;
 }
 
-ImFont* Context::font(const FontSpec& spec) { return fonts_.get(spec.family, spec.size, spec.italic); }
+ImFont* Context::font(const FontSpec& wanted) { return fonts_.get(wanted.family, wanted.size, wanted.italic); }
 
 bool Context::repaint_requested() const { return repaint_requested_ || pictures_->results_waiting(); }
 

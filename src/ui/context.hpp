@@ -56,8 +56,8 @@ class Context {
   // Called after the font atlas was rebuilt, so a renderer can upload it.
   void set_atlas_uploader(std::function<void()> upload) { upload_atlas_ = std::move(upload); }
 
-  // The font for a spec in this frame (see FontManager::get).
-  ImFont* font(const FontSpec& spec);
+  // The font of that family and size in this frame (see FontManager::get).
+  ImFont* font(const FontSpec& wanted);
 
   // --- repaint ---
   void request_repaint() { repaint_requested_ = true; }

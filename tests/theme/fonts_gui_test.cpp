@@ -118,13 +118,13 @@ TEST(ProgramFonts, ChineseLabelsTakeTheirGlyphsFromTheFallbackFile) {
   App app;
   refresh_fonts(app, h.ctx, table.table());
   const std::string text = "打开文件夹";
-  const ui::FontSpec specs[] = {{ui::kProportional, 16}, {"harmony-semibold", 13}, {ui::kMonospace, 14.72f}};
+  const ui::FontSpec fonts[] = {{ui::kProportional, 16}, {"harmony-semibold", 13}, {ui::kMonospace, 14.72f}};
   h.settle([&] {
-    for (const auto& spec : specs) ui::label(h.ctx, text, spec, IM_COL32_WHITE);
+    for (const auto& font : fonts) ui::label(h.ctx, text, font, IM_COL32_WHITE);
   });
-  for (const auto& spec : specs) {
-    SCOPED_TRACE(spec.family);
-    ImFont* font = h.ctx.fonts().get(spec.family, spec.size);
+  for (const auto& wanted : fonts) {
+    SCOPED_TRACE(wanted.family);
+    ImFont* font = h.ctx.fonts().get(wanted.family, wanted.size);
     for (char32_t c : {U'打', U'开', U'文', U'件', U'夹'}) {
       EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << static_cast<unsigned>(c);
     }
