@@ -68,7 +68,9 @@ TEST(CjkFontChooser, ShowsTheChosenRowOrTheSystemRowAndMarksTheChosenEntry) {
     for (const CjkFontOption& row : cjk_font_options) {
       entries.push_back(chooser.line(lines, std::string(c.language == Language::Chinese ? row.name_zh : row.name_en)));
       ASSERT_NE(entries.back(), nullptr) << row.id;
-      if (entries.size() > 1) EXPECT_GT(entries.back()->rect.Min.y, entries[entries.size() - 2]->rect.Min.y);
+      if (entries.size() > 1) {
+        EXPECT_GT(entries.back()->rect.Min.y, entries[entries.size() - 2]->rect.Min.y);  // in table order
+      }
     }
     // Only the chosen entry has its row filled while the pointer is away.
     const auto fills = ui::test::color_blobs(to_imgui(chooser.f.app.palette.hover), popup->Rect());
