@@ -31,6 +31,15 @@ class AppFrames {
     // The shell ends its loop after such a frame.
     if (ctx.window_should_close()) window_closed = true;
   }
+  // Moves there, presses and releases, a frame each; the last is the click's.
+  void click(ImVec2 at) {
+    mouse = at;
+    frame();
+    mouse_down = true;
+    frame();
+    mouse_down = false;
+    frame();
+  }
   void press_ctrl(int key, int extra_mods = 0) { ctx.input().key_presses.push_back({key, ui::kModCtrl | extra_mods}); }
 
   const TempDir& dir() const { return dir_; }

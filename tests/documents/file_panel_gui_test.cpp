@@ -33,14 +33,6 @@ class FilePanel : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 4; ++i) f.frame();
   }
-  void click(ImVec2 at) {
-    f.mouse = at;
-    f.frame();
-    f.mouse_down = true;
-    f.frame();
-    f.mouse_down = false;
-    f.frame();
-  }
 
   // The header's three icons come first, left to right: the title's icon,
   // Choose folder, Refresh; below them the rows' or the empty state's icons.
@@ -81,7 +73,7 @@ class FilePanel : public ::testing::Test {
   }
   void choose(const std::optional<fs::path>& folder) {
     chosen = folder;
-    click(choose_button());
+    f.click(choose_button());
     settle();
   }
 
@@ -101,7 +93,7 @@ class FilePanel : public ::testing::Test {
 TEST_F(FilePanel, BeforeAnyFolderShowsTheHintAndRefreshDoesNothing) {
   EXPECT_TRUE(shows("Files "));
   EXPECT_TRUE(shows("No folder open Click the folder icon above to pick one"));
-  click(refresh_button());
+  f.click(refresh_button());
   EXPECT_FALSE(f.app.folder);
   EXPECT_TRUE(f.app.file_tree.empty());
   EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);
@@ -122,7 +114,7 @@ TEST_F(FilePanel, ChoosingAnEmptyFolderSaysSoAndReportsThePath) {
 TEST_F(FilePanel, CancellingTheDialogKeepsTreeOpenFoldersAndStatus) {
   dir.write("notes/x.md", "x");
   choose(dir.path());
-  click(row_of("notes"));
+  f.click(row_of("notes"));
   const App before = f.app;
   choose(std::nullopt);
   EXPECT_EQ(dialogs, 2);
@@ -135,12 +127,12 @@ TEST_F(FilePanel, CancellingTheDialogKeepsTreeOpenFoldersAndStatus) {
 TEST_F(FilePanel, RefreshShowsNewFilesAndKeepsFoldersOpenChoosingClosesThem) {
   dir.write("notes/x.md", "x");
   choose(dir.path());
-  click(row_of("notes"));
+  f.click(row_of("notes"));
   settle();
   EXPECT_TRUE(shows("x.md"));
   dir.write("notes/y.md", "y");
   f.app.status = {};
-  click(refresh_button());
+  f.click(refresh_button());
   settle();
   EXPECT_TRUE(shows("y.md"));
   EXPECT_TRUE(shows("x.md"));  // notes is still open
@@ -217,7 +209,7 @@ TEST_F(FilePanel, AFolderClickShowsFromTheNextFrameOn) {
   };
   for (const Case c : {Case{true}, Case{false}}) {
     const bool shown_before = shows("x.md");
-    click(row_of("notes"));  // the last of these frames is the click's
+    f.click(row_of("notes"));  // the last of these frames is the click's
     EXPECT_EQ(f.app.expanded_folders.contains(dir.path() / "notes"), c.open_after);
     EXPECT_EQ(shows("x.md"), shown_before);
     f.frame();
@@ -229,9 +221,9 @@ TEST_F(FilePanel, AFileClickInASubFolderOpensItAndMakesTheFolderTheRoot) {
   dir.write("top.md", "");
   const fs::path file = dir.write("notes/x.md", "# x\n");
   choose(dir.path());
-  click(row_of("notes"));
+  f.click(row_of("notes"));
   settle();
-  click(row_of("x.md"));
+  f.click(row_of("x.md"));
   EXPECT_EQ(f.app.current_file, file);
   EXPECT_EQ(f.app.document, "# x\n");
   EXPECT_EQ(f.app.folder, dir.path() / "notes");

@@ -30,14 +30,7 @@ class FormatToolbar : public ::testing::Test {
     icons = toolbar_icons();
     ASSERT_EQ(icons.size(), 14u);
   }
-  void click(std::size_t button) {
-    f.mouse = icons.at(button).GetCenter();
-    f.frame();
-    f.mouse_down = true;
-    f.frame();
-    f.mouse_down = false;
-    f.frame();
-  }
+  void click(std::size_t button) { f.click(icons.at(button).GetCenter()); }
 
   AppFrames f;
   std::vector<ImRect> icons;
