@@ -24,15 +24,6 @@ std::vector<ImRect> top_bar_icons() {
   return icons;
 }
 
-void click(AppFrames& f, ImVec2 at) {
-  f.mouse = at;
-  f.frame();
-  f.mouse_down = true;
-  f.frame();
-  f.mouse_down = false;
-  f.frame();
-}
-
 class TopBar : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,47 +61,52 @@ TEST_F(TopBar, ItemsStandWhereTheRowPutsThem) {
 }
 
 TEST_F(TopBar, PanelSwitchShowsThePanelAndSavesTheSettings) {
-  click(f, icons[5].GetCenter());  // outline
+  f.click(icons[5].GetCenter());  // outline
   EXPECT_TRUE(f.app.settings.show_outline_panel);
   EXPECT_NE(ImGui::FindWindowByName(kOutlinePanelId), nullptr);
   const auto saved = parse_settings(test::read_file(*settings_path()));
   ASSERT_TRUE(saved);
   EXPECT_TRUE(saved->show_outline_panel);
   icons = top_bar_icons();
-  click(f, icons[5].GetCenter());
+  f.click(icons[5].GetCenter());
   EXPECT_FALSE(f.app.settings.show_outline_panel);
 }
 
 TEST_F(TopBar, SettingsButtonOpensAndLeavesOpen) {
-  click(f, icons[8].GetCenter());
+  f.click(icons[8].GetCenter());
   EXPECT_TRUE(f.app.settings_open);
-  click(f, icons[8].GetCenter());
+  f.click(icons[8].GetCenter());
   EXPECT_TRUE(f.app.settings_open);
 }
 
 TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
-  click(f, icons[7].GetCenter());
+  f.click(icons[7].GetCenter());
   f.frame();
-  // The menu shows two rows with their icons below the bar.
-  std::vector<ui::test::DrawnImage> rows;
-  for (const auto& image : ui::test::drawn_images()) {
-    if (image.rect.Min.y > 56) rows.push_back(image);
-  }
+  // The menu shows two rows with their 16-point icons below the bar (the
+  // formatting toolbar's icons there are 17).
+  const auto menu_rows = [] {
+    std::vector<ui::test::DrawnImage> rows;
+    for (const auto& image : ui::test::drawn_images()) {
+      if (image.rect.Min.y > 56 && image.rect.GetWidth() == 16) rows.push_back(image);
+    }
+    return rows;
+  };
+  const auto rows = menu_rows();
   ASSERT_EQ(rows.size(), 2u);
-  click(f, icons[7].GetCenter());
+  f.click(icons[7].GetCenter());
   f.frame();
-  for (const auto& image : ui::test::drawn_images()) EXPECT_LE(image.rect.Min.y, 56);
+  EXPECT_TRUE(menu_rows().empty());
 
-  click(f, icons[7].GetCenter());
+  f.click(icons[7].GetCenter());
   f.frame();
-  click(f, {rows[0].rect.Max.x + 40, rows[0].rect.GetCenter().y});
+  f.click({rows[0].rect.Max.x + 40, rows[0].rect.GetCenter().y});
   EXPECT_EQ(dialogs, 1);  // the HTML export asked for its file
   EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);  // and was cancelled
 }
 
 TEST_F(TopBar, OpenButtonCancelledChangesNothing) {
   const std::string before = f.app.document;
-  click(f, icons[2].GetCenter());
+  f.click(icons[2].GetCenter());
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(f.app.document, before);
   EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);
