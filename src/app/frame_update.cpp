@@ -65,7 +65,7 @@ void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palett
   const float spacing = ImGui::GetStyle().ItemSpacing.y;
   const float row_height = ctx.style().interact_size.y;
   const float reserved = spacing + 1.0f + spacing + row_height;
-  const float scroll_height = std::max(0.0f, ui::available(ctx).y - spacing - reserved);
+  const float scroll_height = std::max(0.0f, ui::available(ctx).y - reserved);
   ui::begin_scroll_area(ctx, "editor_scroll", {scroll_height, to_imgui(palette.background)});
   editor_column(ctx, app, labels);
   ui::end_scroll_area(ctx);

@@ -6,6 +6,8 @@ list(APPEND ONDREL_CORE_SOURCES
 )
 list(APPEND ONDREL_UI_SOURCES)
 list(APPEND ONDREL_APP_SOURCES
+  src/settings/cjk_font_chooser.cpp
   src/settings/persist.cpp
+  src/settings/settings_page.cpp
   src/settings/settings_window.cpp
 )

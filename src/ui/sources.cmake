@@ -27,5 +27,6 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/text_layout.cpp
   src/ui/text_undo.cpp
   src/ui/tooltip.cpp
+  src/ui/window_shadow.cpp
   src/ui/worker_pool.cpp
 )

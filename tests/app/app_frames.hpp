@@ -31,7 +31,7 @@ class AppFrames {
     // The shell ends its loop after such a frame.
     if (ctx.window_should_close()) window_closed = true;
   }
-  // Moves there, presses and releases, a frame each.
+  // Moves there, presses and releases, a frame each; the last is the click's.
   void click(ImVec2 at) {
     mouse = at;
     frame();

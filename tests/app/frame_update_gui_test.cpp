@@ -142,3 +142,19 @@ TEST(FrameUpdate, SidePanelsStackFromTheEdgesAtTheirDefaultWidths) {
 
 }  // namespace
 }  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+TEST(FrameUpdate, StatusRowEndsAtTheBottomOfTheCentralArea) {
+  test::AppFrames f;
+  f.frame();
+  f.frame();
+  ImGuiWindow* central = ImGui::FindWindowByName(kCentralId);
+  ASSERT_NE(central, nullptr);
+  // Content ends where the 8-point margin begins: the status row sits at the bottom.
+  EXPECT_FLOAT_EQ(central->DC.CursorMaxPos.y, 780 - 8);
+}
+
+}  // namespace
+}  // namespace ondrel

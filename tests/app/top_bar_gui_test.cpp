@@ -82,15 +82,20 @@ TEST_F(TopBar, SettingsButtonOpensAndLeavesOpen) {
 TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
   f.click(icons[7].GetCenter());
   f.frame();
-  // The menu shows two rows with their icons below the bar.
-  std::vector<ui::test::DrawnImage> rows;
-  for (const auto& image : ui::test::drawn_images()) {
-    if (image.rect.Min.y > 56) rows.push_back(image);
-  }
+  // The menu shows two rows with their 16-point icons below the bar (the
+  // formatting toolbar's icons there are 17).
+  const auto menu_rows = [] {
+    std::vector<ui::test::DrawnImage> rows;
+    for (const auto& image : ui::test::drawn_images()) {
+      if (image.rect.Min.y > 56 && image.rect.GetWidth() == 16) rows.push_back(image);
+    }
+    return rows;
+  };
+  const auto rows = menu_rows();
   ASSERT_EQ(rows.size(), 2u);
   f.click(icons[7].GetCenter());
   f.frame();
-  for (const auto& image : ui::test::drawn_images()) EXPECT_LE(image.rect.Min.y, 56);
+  EXPECT_TRUE(menu_rows().empty());
 
   f.click(icons[7].GetCenter());
   f.frame();

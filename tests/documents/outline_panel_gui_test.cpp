@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 #include "../app/app_frames.hpp"
 #include "../ui/test_probe_ranges.hpp"
-#include "../ui/text_probe.hpp"
+#include "../ui/run_probe.hpp"
 #include "theme/color.hpp"
 #include "theme/fonts.hpp"
 
 namespace ondrel {
 namespace {
 
-using ui::test::DrawnGlyph;
+using ui::test::DrawnText;
 
 // The whole program with the outline on, showing one document.
 class Outline {
@@ -28,21 +27,24 @@ class Outline {
     const float width = ui::side_panel_width(f.ctx, outline_panel_options(f.app.palette));
     return {{0, 90}, {width, 780}};
   }
-  struct Line {
-    float centre_y;
-    std::string text;
-    float pen_x;  // of its first glyph
-  };
-  // The entries' texts, top to bottom.
-  std::vector<Line> lines() {
-    std::vector<Line> out;
-    for (const DrawnGlyph& g : ui::test::drawn_glyphs(area())) {
-      const float y = g.rect.GetCenter().y;
-      if (out.empty() || std::abs(out.back().centre_y - y) > 8) out.push_back({y, "", g.pen_x()});
-      out.back().text += ui::test::utf8_of(g.c);
+  // The runs of text the outline drew, top to bottom.
+  std::vector<DrawnText> lines() {
+    std::vector<DrawnText> in;
+    for (const DrawnText& t : ui::test::drawn_texts()) {
+      if (area().Contains(t.pen)) in.push_back(t);
+    }
+    return in;
+  }
+  // The texts drawn in `color`, a space between runs.
+  std::string text_in(Color32 color) {
+    std::string out;
+    for (const DrawnText& t : lines()) {
+      if (t.color == to_imgui(color)) out += (out.empty() ? "" : " ") + t.text;
     }
     return out;
   }
+  // A point in the middle of the line's row, 30 high.
+  static ImVec2 on(const DrawnText& t) { return {60, t.pen.y + 6}; }
 
   test::AppFrames f;
 };
@@ -51,8 +53,8 @@ TEST(OutlinePanel, WithoutHeadingsShowsTheEmptyState) {
   Outline o;
   o.show("Just a paragraph.\n");
   const Palette& p = o.f.app.palette;
-  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.text_secondary), o.area()), ui::test::inked("No headings yet"));
-  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.text_muted), o.area()), ui::test::inked("Start a line with # to add one"));
+  EXPECT_EQ(o.text_in(p.text_secondary), "No headings yet");
+  EXPECT_EQ(o.text_in(p.text_muted), "Start a line with # to add one");
 }
 
 TEST(OutlinePanel, EntriesIndentThirteenPerLevelAfterSix) {
@@ -61,7 +63,7 @@ TEST(OutlinePanel, EntriesIndentThirteenPerLevelAfterSix) {
   const auto lines = o.lines();
   ASSERT_EQ(lines.size(), 6u);
   // The row's left edge, from the hover fill of the first row.
-  o.f.mouse = {40, lines[0].centre_y};
+  o.f.mouse = Outline::on(lines[0]);
   o.f.frame();
   const auto fills = ui::test::color_blobs(to_imgui(o.f.app.palette.hover), o.area());
   ASSERT_EQ(fills.size(), 1u);
@@ -70,7 +72,7 @@ TEST(OutlinePanel, EntriesIndentThirteenPerLevelAfterSix) {
   const float row_left = fills[0].Min.x - 0.5f;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i].text);
-    EXPECT_NEAR(lines[i].pen_x - row_left, 6 + 13 * static_cast<float>(i), 0.01f);
+    EXPECT_NEAR(lines[i].pen.x - row_left, 6 + 13 * static_cast<float>(i), 0.01f);
   }
 }
 
@@ -79,11 +81,11 @@ TEST(OutlinePanel, FontsByLevel) {
   o.show("# a\n## b\n### c\n#### d\n");
   const std::pair<const char*, float> fonts[] = {
       {kHarmonySemibold, 13.5f}, {kHarmonySemibold, 13.0f}, {ui::kProportional, 12.5f}, {ui::kProportional, 12.5f}};
-  const auto glyphs = ui::test::drawn_glyphs(o.area());
-  ASSERT_EQ(glyphs.size(), 4u);
+  const auto lines = o.lines();
+  ASSERT_EQ(lines.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(glyphs[i].font, o.f.ctx.fonts().get(fonts[i].first, fonts[i].second));
-    EXPECT_EQ(glyphs[i].color, to_imgui(o.f.app.palette.text_secondary));
+    EXPECT_EQ(lines[i].font, o.f.ctx.fonts().get(fonts[i].first, fonts[i].second));
+    EXPECT_EQ(lines[i].color, to_imgui(o.f.app.palette.text_secondary));
   }
 }
 
@@ -93,7 +95,7 @@ TEST(OutlinePanel, AClickNamesTheHeadingAndChangesNothingElse) {
   const auto lines = o.lines();
   ASSERT_EQ(lines.size(), 2u);
   const App before = o.f.app;
-  o.f.click({60, lines[1].centre_y});
+  o.f.click(Outline::on(lines[1]));
   EXPECT_EQ(o.f.app.status, (StatusMessage{StatusMessage::JumpTo, "Beta"}));
   EXPECT_EQ(o.f.app.document, before.document);
   EXPECT_EQ(o.f.app.selection, before.selection);
@@ -117,7 +119,7 @@ TEST(OutlinePanel, ScrolledFarDownTheRowsStayInStep) {
   ASSERT_FALSE(lines.empty());
   EXPECT_LT(lines.size(), 30u);  // only the rows in view are drawn
   EXPECT_EQ(lines.back().text, "H300");
-  o.f.click({60, lines.back().centre_y});
+  o.f.click(Outline::on(lines.back()));
   EXPECT_EQ(o.f.app.status, (StatusMessage{StatusMessage::JumpTo, "H300"}));
 }
 

@@ -10,15 +10,14 @@
 #include "../app/app_frames.hpp"
 #include "../ui/draw_probe.hpp"
 #include "../ui/test_probe_ranges.hpp"
-#include "../ui/text_probe.hpp"
+#include "../ui/run_probe.hpp"
 #include "theme/color.hpp"
 #include "theme/fonts.hpp"
 
 namespace ondrel {
 namespace {
 
-using ui::test::DrawnGlyph;
-using ui::test::drawn_glyphs;
+using ui::test::DrawnText;
 
 // The whole program with the preview on, showing one document.
 class Preview {
@@ -31,17 +30,31 @@ class Preview {
   }
   ImRect area() {
     const float width = ui::side_panel_width(f.ctx, preview_panel_options(f.app.palette));
-    return {{1180 - width, 60}, {1180, 780}};
+    return {{1180 - width, 90}, {1180, 780}};  // below the panel's title
   }
-  std::vector<DrawnGlyph> glyphs() { return drawn_glyphs(area()); }
-  // The first glyph of character `c` in the preview.
-  DrawnGlyph glyph(char c) {
-    for (const DrawnGlyph& g : glyphs()) {
-      if (g.c == static_cast<unsigned>(c)) return g;
+  // The runs of text the preview drew.
+  std::vector<DrawnText> texts() {
+    std::vector<DrawnText> in;
+    for (const DrawnText& t : ui::test::drawn_texts()) {
+      if (area().Contains(t.pen)) in.push_back(t);
     }
-    ADD_FAILURE() << "no glyph " << c;
+    return in;
+  }
+  DrawnText text(const std::string& wanted) {
+    const auto runs = texts();
+    if (const DrawnText* t = ui::test::find_text(runs, wanted)) return *t;
+    ADD_FAILURE() << "no text " << wanted;
     return {};
   }
+  std::vector<std::string> texts_in(Color32 color) {
+    std::vector<std::string> out;
+    for (const DrawnText& t : texts()) {
+      if (t.color == to_imgui(color)) out.push_back(t.text);
+    }
+    return out;
+  }
+  // A point on the text's first letter.
+  static ImVec2 on(const DrawnText& t) { return {t.pen.x + 3, t.pen.y + 8}; }
   ImFont* font(const char* family, float size, bool italic = false) { return f.ctx.fonts().get(family, size, italic); }
 
   test::AppFrames f;
@@ -50,67 +63,72 @@ class Preview {
 TEST(PreviewPanel, HeadingsStepDownFromFifteenAboveTheBody) {
   Preview p;
   p.show("# A\n## B\n### C\n#### D\n##### E\n###### F\n");
-  const std::pair<char, float> cases[] = {{'A', 31}, {'B', 28.5f}, {'C', 26}, {'D', 23.5f}, {'E', 21}, {'F', 18.5f}};
-  for (const auto& [c, size] : cases) {
-    SCOPED_TRACE(c);
-    const DrawnGlyph g = p.glyph(c);
-    EXPECT_EQ(g.font, p.font(kHarmonyBold, size));
-    EXPECT_NEAR(g.size, size, 0.01f);
+  const std::pair<const char*, float> cases[] = {{"A", 31}, {"B", 28.5f}, {"C", 26},
+                                                 {"D", 23.5f}, {"E", 21}, {"F", 18.5f}};
+  for (const auto& [letter, size] : cases) {
+    SCOPED_TRACE(letter);
+    const DrawnText t = p.text(letter);
+    EXPECT_EQ(t.font, p.font(kHarmonyBold, size));
+    EXPECT_NEAR(t.font->FontSize, size, 0.01f);
   }
   // A body size from a hand-edited file is held to 72 where it is used.
   p.f.app.settings.font_size = 500;
   p.show("# A\n");
-  EXPECT_NEAR(p.glyph('A').size, 72 + 15, 0.01f);
+  EXPECT_EQ(p.text("A").font, p.font(kHarmonyBold, 72 + 15));
 }
 
 TEST(PreviewPanel, OrderedListsCountFromOneWhateverTheirStart) {
   Preview p;
   p.show("3. x\n4. y\n5. z\n");
-  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.f.app.palette.accent), p.area()), "1.2.3.");
-  EXPECT_EQ(p.glyph('.').font, p.font(kHarmonySemibold, 16));
+  EXPECT_EQ(p.texts_in(p.f.app.palette.accent), (std::vector<std::string>{"1.", "2.", "3."}));
+  EXPECT_EQ(p.text("1.").font, p.font(kHarmonySemibold, 16));
   p.show("- x\n- y\n");
-  EXPECT_EQ(ui::test::drawn_text(to_imgui(p.f.app.palette.accent), p.area()), "\xE2\x80\xA2\xE2\x80\xA2");
+  EXPECT_EQ(p.texts_in(p.f.app.palette.accent), (std::vector<std::string>{"\xE2\x80\xA2", "\xE2\x80\xA2"}));
 }
 
 TEST(PreviewPanel, TableOfOnlyItsHeaderDrawsOneFramedRow) {
   Preview p;
   p.show("| a | b |\n| --- | --- |\n");
-  const DrawnGlyph a = p.glyph('a'), b = p.glyph('b');
-  EXPECT_EQ(a.font, p.font(kHarmonySemibold, 15.2f));
-  EXPECT_FLOAT_EQ(a.rect.Max.y, b.rect.Max.y);
+  // Both cells on one line, in the header's font: one run.
+  const auto runs = p.texts();
+  ASSERT_EQ(runs.size(), 1u);
+  std::string cells = runs[0].text;
+  std::erase(cells, ' ');
+  EXPECT_EQ(cells, "ab");
+  EXPECT_EQ(runs[0].font, p.font(kHarmonySemibold, 15.2f));
   // The frame's stroke: margins of 8 around one 28-point row.
   const auto frames = ui::test::color_blobs(to_imgui(p.f.app.palette.border), p.area(), 4);
   ASSERT_EQ(frames.size(), 1u);
   // A 1-point stroke's quads reach a point past the frame's edge on each side.
   EXPECT_NEAR(frames[0].GetHeight() - 2, 8 + 28 + 8, 0.01f);
-  EXPECT_TRUE(frames[0].Contains(a.rect) && frames[0].Contains(b.rect));
+  EXPECT_TRUE(frames[0].Contains(runs[0].pen));
 }
 
 // Which font and colour a run is drawn in, by its markup.
 TEST(PreviewPanel, RunsTakeTheirFontAndColourFromTheirStyle) {
   struct Case {
     const char* markdown;
-    char probe;
+    const char* text;
     const char* family;
     float size;
     bool italic;
     Color32 Palette::*color;
   };
   const Case cases[] = {
-      {"[**bold link**](https://example.com)", 'k', ui::kProportional, 16, false, &Palette::accent},
-      {"[*slanted link*](https://example.com)", 'k', ui::kProportional, 16, false, &Palette::accent},
-      {"**`code`**", 'c', ui::kMonospace, 14.72f, false, &Palette::accent},
-      {"*`code`*", 'c', ui::kMonospace, 14.72f, true, &Palette::accent},
-      {"**bold**", 'b', kHarmonySemibold, 16, false, &Palette::text},
-      {"*slant*", 's', ui::kProportional, 16, true, &Palette::text},
+      {"[**bold link**](https://example.com)", "bold link", ui::kProportional, 16, false, &Palette::accent},
+      {"[*slanted link*](https://example.com)", "slanted link", ui::kProportional, 16, false, &Palette::accent},
+      {"**`code`**", "code", ui::kMonospace, 14.72f, false, &Palette::accent},
+      {"*`code`*", "code", ui::kMonospace, 14.72f, true, &Palette::accent},
+      {"**bold**", "bold", kHarmonySemibold, 16, false, &Palette::text},
+      {"*slant*", "slant", ui::kProportional, 16, true, &Palette::text},
   };
   Preview p;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.markdown);
     p.show(c.markdown);
-    const DrawnGlyph g = p.glyph(c.probe);
-    EXPECT_EQ(g.font, p.font(c.family, c.size, c.italic));
-    EXPECT_EQ(g.color, to_imgui(p.f.app.palette.*c.color));
+    const DrawnText t = p.text(c.text);
+    EXPECT_EQ(t.font, p.font(c.family, c.size, c.italic));
+    EXPECT_EQ(t.color, to_imgui(p.f.app.palette.*c.color));
   }
 }
 
@@ -131,7 +149,7 @@ TEST(PreviewPanel, LinksOpenOnlyForWebAndMail) {
     hooks.open_url = [&](const std::string& url) { opened.push_back(url); };
     Preview p(std::move(hooks));
     p.show(markdown);
-    p.f.click(p.glyph('g').rect.GetCenter());
+    p.f.click(Preview::on(p.text("go")));
     if (expected != nullptr) {
       EXPECT_EQ(opened, std::vector<std::string>{expected});
     } else {
@@ -155,7 +173,7 @@ TEST(PreviewPanel, LinkUnderlinesWhileHoveredWithTheHand) {
   p.show("[a long link text](https://example.com)");
   const ImU32 link = to_imgui(p.f.app.palette.accent);
   const int idle = vertices_in(link, p.area());
-  p.f.mouse = p.glyph('g').rect.GetCenter();
+  p.f.mouse = Preview::on(p.text("a long link text"));
   p.f.frame();
   EXPECT_GT(vertices_in(link, p.area()), idle);  // the same glyphs and an underline
   EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_Hand);

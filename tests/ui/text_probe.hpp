@@ -1,10 +1,12 @@
 #pragma once
-// Reads back the text the last frame drew: each glyph quad of the font atlas
-// with its character, the font it came from, the size it was drawn at, its
-// colour and its place. Spaces draw nothing, so they are not seen.
+// Reads back the text the last frame drew in one font: glyph quads are told
+// apart from other shapes by their atlas coordinates, then joined into
+// lines by baseline and order, with a space wherever the pen jumped.
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,71 +14,72 @@
 
 namespace ui::test {
 
-struct DrawnGlyph {
-  unsigned c = 0;
-  const ImFont* font = nullptr;
-  const ImFontGlyph* glyph = nullptr;
-  float size = 0;
-  ImU32 color = 0;
-  ImRect rect;  // the glyph's ink box
-  // Where the pen stood: the ink box less the glyph's bearing.
-  float pen_x() const { return rect.Min.x - glyph->X0 * size / font->FontSize; }
+struct DrawnLine {
+  std::string text;
+  ImRect rect;
 };
 
-inline std::vector<DrawnGlyph> drawn_glyphs(const ImRect& area = ImRect(-1e9f, -1e9f, 1e9f, 1e9f)) {
-  std::map<std::pair<float, float>, std::pair<const ImFont*, const ImFontGlyph*>> by_corner;
-  for (const ImFont* font : ImGui::GetIO().Fonts->Fonts) {
-    for (const ImFontGlyph& g : font->Glyphs) {
-      if (g.Visible) by_corner[{g.U0, g.V0}] = {font, &g};
-    }
-  }
-  std::vector<DrawnGlyph> out;
-  const ImDrawData* data = ImGui::GetDrawData();
-  if (data == nullptr) return out;
-  for (int l = 0; l < data->CmdListsCount; ++l) {
-    const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
-    for (int i = 0; i + 2 < v.Size; ++i) {
-      const auto it = by_corner.find({v[i].uv.x, v[i].uv.y});
-      if (it == by_corner.end()) continue;
-      const auto [font, g] = it->second;
-      if (v[i + 2].uv.x != g->U1 || v[i + 2].uv.y != g->V1) continue;
-      DrawnGlyph d{g->Codepoint, font, g, 0, v[i].col, ImRect(v[i].pos, v[i + 2].pos)};
-      d.size = font->FontSize * d.rect.GetHeight() / (g->Y1 - g->Y0);
-      if (area.Contains(d.rect.GetCenter())) out.push_back(d);
-      i += 3;
-    }
-  }
-  return out;
-}
-
-inline std::string utf8_of(unsigned c) {
-  std::string s;
+inline void append_utf8(std::string& out, unsigned c) {
   if (c < 0x80) {
-    s += static_cast<char>(c);
+    out += static_cast<char>(c);
   } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
-  return s;
 }
 
-// The characters drawn in `color` inside `area`, in drawing order.
-inline std::string drawn_text(ImU32 color, const ImRect& area) {
-  std::string s;
-  for (const DrawnGlyph& g : drawn_glyphs(area)) {
-    if (g.color == color) s += utf8_of(g.c);
+inline std::vector<DrawnLine> drawn_lines(const ImFont* font) {
+  struct Placed {
+    float x, advance;
+    unsigned codepoint;
+    ImRect rect;
+  };
+  std::map<std::pair<float, float>, const ImFontGlyph*> by_uv;
+  for (const ImFontGlyph& g : font->Glyphs) by_uv[{g.U0, g.V0}] = &g;
+  std::map<long, std::vector<Placed>> rows;  // by baseline, in half points
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; data != nullptr && l < data->CmdListsCount; ++l) {
+    const ImVector<ImDrawVert>& v = data->CmdLists[l]->VtxBuffer;
+    for (int i = 0; i + 3 < v.Size; ++i) {
+      const auto it = by_uv.find({v[i].uv.x, v[i].uv.y});
+      if (it == by_uv.end()) continue;
+      const ImFontGlyph& g = *it->second;
+      if (v[i + 2].uv.x != g.U1 || v[i + 2].uv.y != g.V1) continue;  // a quad's opposite corner
+      const float scale = g.Y1 != g.Y0 ? (v[i + 2].pos.y - v[i].pos.y) / (g.Y1 - g.Y0) : 1.0f;
+      const float origin_y = v[i].pos.y - g.Y0 * scale;
+      rows[std::lround(origin_y * 2)].push_back(
+          {v[i].pos.x - g.X0 * scale, g.AdvanceX * scale, g.Codepoint, ImRect(v[i].pos, v[i + 2].pos)});
+    }
   }
-  return s;
+  std::vector<DrawnLine> lines;
+  for (auto& [baseline, glyphs] : rows) {
+    std::sort(glyphs.begin(), glyphs.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    DrawnLine line{{}, glyphs.front().rect};
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+      if (k > 0 && glyphs[k].x > glyphs[k - 1].x + glyphs[k - 1].advance + 0.5f) line.text += ' ';
+      append_utf8(line.text, glyphs[k].codepoint);
+      line.rect.Add(glyphs[k].rect);
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
-// `text` without its spaces, as the probe sees it.
-inline std::string inked(std::string text) {
-  std::erase(text, ' ');
-  return text;
+// The first line that reads `text`, ignoring spaces; nullptr if none.
+inline const DrawnLine* find_line(const std::vector<DrawnLine>& lines, std::string text) {
+  const auto squeeze = [](std::string s) {
+    std::erase(s, ' ');
+    return s;
+  };
+  text = squeeze(text);
+  for (const DrawnLine& line : lines) {
+    if (squeeze(line.text) == text) return &line;
+  }
+  return nullptr;
 }
 
 }  // namespace ui::test

@@ -40,7 +40,11 @@ grep -q 'Welcome to Ondrel' "$WORK/original" || fail "the copied text is not the
 
 typed='Typed by xdotool é 中文 😀'
 xdotool key --clearmodifiers ctrl+End
-xdotool type --delay 40 "$typed"
+# xdotool types a character the keyboard map lacks by remapping a spare key
+# for a moment; on a loaded machine the program may read the key after the
+# map was put back. Slow typing leaves it the time.
+xdotool type --delay 40 "Typed by xdotool "
+xdotool type --delay 250 "é 中文 😀"
 sleep 0.5
 { cat "$WORK/original"; printf '%s' "$typed"; } >"$WORK/expected"
 expect_document "$WORK/expected" "after typing the document is not the original plus the typed text"
