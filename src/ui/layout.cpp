@@ -162,7 +162,8 @@ ImRect allocate(Context& ctx, ImVec2 size) {
       if (f.options.wrap && f.any_item && x + size.x > f.rect.Max.x && x > f.rect.Min.x) {
         f.gap_due = false;
         f.line_top += f.line_height + f.spacing.y;
-        f.line_height = f.options.height < 0 ? ctx.style().interact_size.y : f.options.height;
+        // Only the first line is held to the row height; later ones fit their items.
+        f.line_height = f.options.height < 0 ? 0.0f : f.options.height;
         x = f.rect.Min.x;
       }
       float y = f.line_top;
