@@ -43,11 +43,7 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
 
 void editor_column(ui::Context& ctx, App& app, const Labels& labels) {
   const EditorGeometry geometry = editor_geometry(ui::available(ctx).x);
-  // The row's only gap would fall between the margin and the column.
-  ui::RegionOptions row;
-  row.flow = ui::Flow::LeftToRight;
-  row.spacing = {0, -1};
-  ui::begin_region(ctx, row);
+  ui::begin_row(ctx);
   editor_body(ctx, app, labels, geometry);
   ui::end_region(ctx);
 }
