@@ -21,6 +21,8 @@ namespace {
 constexpr int kSettleFrames = 3;
 // The store is written at this interval while the window is open, and at exit.
 constexpr double kStoreInterval = 30.0;
+// Frames that may be drawn without being shown while the fonts settle.
+constexpr int kStartupFrames = 4;
 
 class GlTextures final : public TextureStore {
  public:
@@ -144,6 +146,7 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   glfwShowWindow(window);
 
   int settle = kSettleFrames;
+  bool presented = false;
   double last_frame = glfwGetTime();
   double last_store = last_frame;
   const auto snapshot = [&] {
@@ -187,6 +190,11 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
     last_frame = now;
     app->update(ctx);
     ctx.end_frame();
+
+    // Until the first frame has every font it asked for, stand-in sizes
+    // would flash: draw again at once instead of showing it.
+    if (!presented && ctx.fonts().needs_rebuild() && ctx.frame_count() < kStartupFrames) continue;
+    presented = true;
 
     int fb_width = 0, fb_height = 0;
     glfwGetFramebufferSize(window, &fb_width, &fb_height);
