@@ -24,6 +24,7 @@
 #include "theme/style.hpp"
 #include "ui/layout.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/separator.hpp"
 
 namespace ondrel {
 
@@ -64,15 +65,13 @@ void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palett
   // The status row stays at the bottom; the editor's scroll area takes the rest.
   const float spacing = ImGui::GetStyle().ItemSpacing.y;
   const float row_height = ctx.style().interact_size.y;
-  const float reserved = spacing + 1.0f + spacing + row_height;
+  const float reserved = spacing + ui::kSeparatorSpacing + spacing + row_height;
   const float scroll_height = std::max(0.0f, ui::available(ctx).y - reserved);
   ui::begin_scroll_area(ctx, "editor_scroll", {scroll_height, to_imgui(palette.background)});
   editor_column(ctx, app, labels);
   ui::end_scroll_area(ctx);
 
-  const ImRect line = ui::allocate(ctx, {ui::available(ctx).x, 1.0f});
-  ImGui::GetWindowDrawList()->AddLine({line.Min.x, line.Min.y + 0.5f}, {line.Max.x, line.Min.y + 0.5f},
-                                      ctx.style().separator_color, 1.0f);
+  ui::separator(ctx);
 
   ui::begin_region(ctx, {ui::Flow::LeftToRight, false, true, -1, row_height});
   status_line(ctx, app, labels, palette);

@@ -19,10 +19,6 @@ const ui::FontSpec kSecondaryFont{kHarmonyMedium, 13.0f};
 const ui::FontSpec kEmptyTitleFont{kHarmonySemibold, 15.0f};
 const ui::FontSpec kEmptyHintFont{ui::kProportional, 12.5f};
 
-ImRect centred_square(ImVec2 centre, float side) {
-  return {{centre.x - side * 0.5f, centre.y - side * 0.5f}, {centre.x + side * 0.5f, centre.y + side * 0.5f}};
-}
-
 void fill(ImDrawList* list, const ImRect& rect, Color32 color, float rounding) {
   if (color.a == 0) return;
   list->AddRectFilled(rect.Min, rect.Max, to_imgui(color), rounding);
@@ -57,7 +53,7 @@ ui::Response icon_button(ui::Context& ui, Icon kind, float size, Color32 tint, C
   if (r.visible) {
     const Color32 color = r.hovered || r.has_focus ? hover_tint : tint;
     const float drawn = size * (r.held ? 0.92f : 1.0f);  // the pressed icon shrinks
-    paint_icon(ui, ImGui::GetWindowDrawList(), kind, centred_square(rect.GetCenter(), drawn), color);
+    paint_icon(ui, ImGui::GetWindowDrawList(), kind, ui::centred_square(rect.GetCenter(), drawn), color);
   }
   ui::hover_tooltip(ui, r, tooltip);
   return r;
@@ -89,7 +85,7 @@ ui::Response secondary_button(ui::Context& ui, const Palette& palette, std::opti
     const Color32 background = selected ? palette.text : r.hovered ? palette.hover : palette.surface_alt;
     fill(list, rect, background, pill_radius(rect.GetHeight()));
     const float centre_y = rect.GetCenter().y;
-    if (kind) paint_icon(ui, list, *kind, centred_square({rect.Min.x + 19.5f, centre_y}, 15), content);
+    if (kind) paint_icon(ui, list, *kind, ui::centred_square({rect.Min.x + 19.5f, centre_y}, 15), content);
     ui::paint_text(ui, list, {rect.Min.x + 12 + icon_room, centre_y - text_size.y * 0.5f}, text, kSecondaryFont,
                    to_imgui(content));
   }
@@ -112,7 +108,7 @@ ui::Response toggle_icon_button(ui::Context& ui, const Palette& palette, Icon ki
       tint = palette.text;
     }
     fill(list, rect, background, 6);
-    paint_icon(ui, list, kind, centred_square(rect.GetCenter(), 17), tint);
+    paint_icon(ui, list, kind, ui::centred_square(rect.GetCenter(), 17), tint);
   }
   ui::hover_tooltip(ui, r, tooltip);
   return r;

@@ -29,10 +29,6 @@ const ui::FontSpec kFolderFont{kHarmonyMedium, 13};
 const ui::FontSpec kFileFont{ui::kProportional, 13.5f};
 const ui::FontSpec kCurrentFileFont{kHarmonySemibold, 13.5f};
 
-ImRect square_at(float cx, float cy, float side) {
-  return {{cx - side * 0.5f, cy - side * 0.5f}, {cx + side * 0.5f, cy + side * 0.5f}};
-}
-
 // Keyed by the path, so a row keeps its id when a folder above it opens
 // between the press and the release.
 ImGuiID row_id(const fs::path& path) {
@@ -52,7 +48,7 @@ void paint_row(ui::Context& ctx, const ui::Response& row, int depth, Color32 fil
   if (fill.a != 0) list->AddRectFilled(row.rect.Min, row.rect.Max, to_imgui(fill), kRowRounding);
   const float x0 = row.rect.Min.x + kIndent * static_cast<float>(depth);
   const float cy = row.rect.GetCenter().y;
-  paint_icon(ctx, list, kind, square_at(x0 + icon_x, cy, 15), color);
+  paint_icon(ctx, list, kind, ui::centred_square({x0 + icon_x, cy}, 15), color);
   ui::paint_text(ctx, list, {x0 + text_x, cy - font.size * 0.5f}, name, font, to_imgui(color));
 }
 
@@ -66,7 +62,7 @@ void folder_row(ui::Context& ctx, const Palette& palette, const FileNode& node, 
     paint_row(ctx, row, depth, fill, Icon::FolderOpen, 24, 39, node.name, kFolderFont, color);
     const float x0 = row.rect.Min.x + kIndent * static_cast<float>(depth);
     paint_icon(ctx, ImGui::GetWindowDrawList(), open ? Icon::ChevronDown : Icon::ChevronRight,
-               square_at(x0 + 9, row.rect.GetCenter().y, 14), color);
+               ui::centred_square({x0 + 9, row.rect.GetCenter().y}, 14), color);
   }
   if (row.clicked) {
     if (open) {

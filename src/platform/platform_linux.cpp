@@ -20,7 +20,8 @@ namespace ondrel::platform {
 
 namespace {
 
-// The one mutable global of the program: the test seam.
+// Mutable globals of the platform layer: the test seam, and below whether
+// GTK was started.
 std::atomic<const Hooks*> g_hooks{nullptr};
 
 const Hooks* hooks() { return g_hooks.load(std::memory_order_acquire); }
@@ -242,11 +243,18 @@ void open_url(const std::string& url) {
 }
 
 Result<std::string> read_binary_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so naming a pipe cannot stall the program in open().
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno_error(errno);
-  std::string bytes;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    // Only whole files are documents; a device or a pipe would never end.
+    return code == EISDIR ? errno_error(code) : IoError{"not a regular file"};
+  }
+  std::string bytes;
+  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -291,7 +299,8 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(random() % 1000000000));
+    // Short: the target's own name may already be near the length limit.
+    temp = folder / (".ondrel-save-" + std::to_string(random() % 1000000000));
     // 0666 lets the user's umask decide, as for any new file.
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return errno_error(errno);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,7 +43,11 @@ void append_json_string(std::string& out, std::string_view text) {
 // The shortest digits that read back as the same float, laid out positionally
 // for 1e-6 <= |x| < 1e13 and as mantissa and signed exponent otherwise.
 std::string format_float(float value) {
-  if (!std::isfinite(value)) return "null";
+  if (std::isnan(value)) return "null";
+  // A hand-written size too large for a float reads as an infinity; written
+  // back as null it would make the whole file fail the next read and lose
+  // every other setting. The largest float reads back and acts the same.
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   (void)ec;  // 32 bytes always hold a float

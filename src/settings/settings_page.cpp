@@ -13,6 +13,7 @@
 #include "theme/fonts.hpp"
 #include "theme/theme_widgets.hpp"
 #include "ui/layout.hpp"
+#include "ui/separator.hpp"
 #include "ui/slider.hpp"
 #include "ui/text.hpp"
 
@@ -57,15 +58,9 @@ void heading(ui::Context& ui, const Palette& palette, std::string_view text, flo
   ui::add_space(ui, space_after);
 }
 
-void separator(ui::Context& ui) {
-  const ImRect line = ui::allocate(ui, {ui::available(ui).x, 1.0f});
-  ImGui::GetWindowDrawList()->AddLine({line.Min.x, line.Min.y + 0.5f}, {line.Max.x, line.Min.y + 0.5f},
-                                      ui.style().separator_color, 1.0f);
-}
-
 void section_break(ui::Context& ui) {
   ui::add_space(ui, 6);
-  separator(ui);
+  ui::separator(ui);
   ui::add_space(ui, 10);
 }
 

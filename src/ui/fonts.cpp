@@ -75,6 +75,8 @@ void FontManager::install(FontDefinitions definitions) {
   for (auto it = definitions.data.begin(); it != definitions.data.end();) {
     it = face_loads(it->second) ? std::next(it) : definitions.data.erase(it);
   }
+  // The old bytes stay alive until the full build that replaces their faces.
+  if (built_definitions_.data.empty()) built_definitions_ = std::move(definitions_);
   definitions_ = std::move(definitions);
   full_needed_ = true;
 }
@@ -153,6 +155,7 @@ void FontManager::full_build() {
     if (included_.test(c)) chars.push_back(static_cast<ImWchar>(c));
   }
   const std::vector<ImFont*> fonts = glyphs_.build(bakes, chars);
+  built_definitions_ = {};  // no face of the atlas points into them any more
   baked_.clear();
   for (std::size_t i = 0; i < wanted_.size(); ++i) baked_[wanted_[i]] = fonts[i];
   ++full_rebuild_count_;

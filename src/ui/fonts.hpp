@@ -90,6 +90,9 @@ class FontManager {
   ImFontAtlas atlas_;
   GlyphAtlas glyphs_{atlas_};
   FontDefinitions definitions_;
+  // The faces of the last build, kept until the next one: the atlas's
+  // FreeType faces still point into their bytes.
+  FontDefinitions built_definitions_;
   std::map<Key, ImFont*> baked_;    // valid until the next full build
   std::vector<Key> wanted_;         // every font asked for since the last install
   std::bitset<0x10000> included_;   // characters the atlas holds or will hold

@@ -94,6 +94,11 @@ struct FrameStyle {
 void begin_frame_box(Context& ctx, const FrameStyle& style, float width = -1, float height = -1);
 ImRect end_frame_box(Context& ctx);
 
+// The square of `side` centred at `centre` (icons in rows and buttons).
+inline ImRect centred_square(ImVec2 centre, float side) {
+  return {{centre.x - side * 0.5f, centre.y - side * 0.5f}, {centre.x + side * 0.5f, centre.y + side * 0.5f}};
+}
+
 // Paints a blurred shadow behind a rectangle.
 void paint_shadow(ImDrawList* list, const ImRect& rect, float rounding, const Shadow& shadow);
 

@@ -1,5 +1,7 @@
 #include "ui/pictures.hpp"
 
+#include <filesystem>
+
 #include <cctype>
 #include <cmath>
 
@@ -11,6 +13,9 @@ namespace {
 
 constexpr std::string_view kBytesScheme = "bytes://";
 constexpr std::string_view kFileScheme = "file://";
+constexpr std::size_t kMaxSvgRasters = 6;
+// Pictures larger than this are not read: a document may name any file.
+constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
 // Decoding is short work; two threads keep a page of pictures moving
 // without crowding the GUI thread.
 constexpr unsigned kWorkers = 2;
@@ -91,6 +96,8 @@ void Pictures::start(const std::string& uri, Entry& entry) {
       path.erase(0, 1);
     }
     submit(uri, [path = std::move(path)]() -> Outcome {
+      std::error_code ec;
+      if (std::filesystem::file_size(path, ec) > kMaxPictureBytes || ec) return Failure{};
       auto bytes = ondrel::platform::read_binary_file(path);
       if (!bytes) return Failure{};
       const std::span<const unsigned char> view(reinterpret_cast<const unsigned char*>(bytes.value().data()),
@@ -126,10 +133,21 @@ PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 p
   if (!picture) return {PictureState::Failed, nullptr, entry.size};
   const ImTextureID texture = textures.create(picture->rgba.data(), picture->width, picture->height);
   svg.rasters.emplace(key, texture);
+  svg.raster_order.push_back(key);
+  // A drawing shown at ever new sizes (a panel being dragged) keeps only its
+  // latest few rasters.
+  if (svg.raster_order.size() > kMaxSvgRasters) {
+    const auto oldest = svg.raster_order.front();
+    svg.raster_order.erase(svg.raster_order.begin());
+    retired_.push_back(svg.rasters.at(oldest));
+    svg.rasters.erase(oldest);
+  }
   return {PictureState::Ready, texture, entry.size};
 }
 
 bool Pictures::collect(TextureStore& textures) {
+  for (ImTextureID texture : retired_) textures.destroy(texture);
+  retired_.clear();
   std::vector<Result> results;
   {
     std::lock_guard lock(results_mutex_);
@@ -162,6 +180,8 @@ void Pictures::release_textures(TextureStore& textures) {
     }
   }
   entries_.clear();
+  for (ImTextureID texture : retired_) textures.destroy(texture);
+  retired_.clear();
 }
 
 }  // namespace ui

@@ -72,6 +72,7 @@ class Pictures {
     std::string owned;
     ImVec2 size{0, 0};
     std::map<std::pair<int, int>, ImTextureID> rasters;
+    std::vector<std::pair<int, int>> raster_order;  // oldest first
   };
   struct Entry {
     PictureState state = PictureState::Loading;
@@ -96,6 +97,9 @@ class Pictures {
   std::map<std::string, std::span<const unsigned char>, std::less<>> registry_;
   std::map<std::string, Entry, std::less<>> entries_;
 
+  // Rasters dropped during a frame may still be drawn in it: they go at the
+  // next collect, after that frame was rendered.
+  std::vector<ImTextureID> retired_;
   std::mutex results_mutex_;
   std::vector<Result> results_;
   std::function<void()> wake_;

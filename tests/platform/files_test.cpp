@@ -115,3 +115,18 @@ TEST(SettingsFolder, FollowsXdgConfigHomeThenHome) {
 
 }  // namespace
 }  // namespace ondrel::platform
+
+namespace ondrel::platform {
+namespace {
+
+TEST(ReadTextFile, RefusesAPipeAtOnceInsteadOfWaitingForIt) {
+  test::TempDir dir;
+  const auto fifo = dir.path() / "pipe.md";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Result<std::string> read = read_text_file(fifo);  // no writer: a blocking read never returns
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().text, "not a regular file");
+}
+
+}  // namespace
+}  // namespace ondrel::platform

@@ -210,6 +210,17 @@ TEST(SettingsText, WritesEveryValue) {
             std::string::npos);
 }
 
+TEST(SettingsText, AnOverflowingSizeDoesNotCostTheOtherSettingsOnTheNextStart) {
+  const auto read = parse_settings(R"({"font_size": 1e39, "theme": "dark", "language": "zh"})");
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(std::isinf(read->font_size));
+  const auto again = parse_settings(settings_text(*read));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->theme, Theme::Dark);
+  EXPECT_EQ(again->language, Language::Chinese);
+  EXPECT_EQ(again->font_size, std::numeric_limits<float>::max());
+}
+
 std::string written_size(float size) {
   const std::string text = settings_text(with([size](Settings& s) { s.font_size = size; }));
   const std::string key = "\"font_size\": ";
@@ -239,8 +250,8 @@ TEST(SettingsText, WritesTheShortestFloat) {
       {std::numeric_limits<float>::max(), "3.4028235e+38"},
       {std::numeric_limits<float>::denorm_min(), "1e-45"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
-      {inf, "null"},
-      {-inf, "null"},
+      {inf, "3.4028235e+38"},
+      {-inf, "-3.4028235e+38"},
   };
   for (const auto& [value, text] : cases) {
     SCOPED_TRACE(text);
