@@ -101,7 +101,16 @@ bool begin_popup_menu(Context& ctx, const char* id, const Response& anchor, cons
       ImGui::OpenPopupEx(popup, ImGuiPopupFlags_None);
     }
   }
-  ImGui::SetNextWindowPos({anchor.rect.Min.x, anchor.rect.Max.y + options.gap});
+  // Below the anchor: left edges aligned, or right edges for an anchor in
+  // the right half of the window, so the menu never leaves it on the right.
+  // The pivot places it by this frame's size.
+  const bool right_aligned = anchor.rect.GetCenter().x > ImGui::GetIO().DisplaySize.x * 0.5f;
+  const float y = anchor.rect.Max.y + options.gap;
+  if (right_aligned) {
+    ImGui::SetNextWindowPos({anchor.rect.Max.x, y}, ImGuiCond_Always, {1, 0});
+  } else {
+    ImGui::SetNextWindowPos({anchor.rect.Min.x, y});
+  }
   push_window_style(options.frame);
   const bool open = ImGui::BeginPopupEx(popup, kContainerFlags);
   ImGui::PopStyleVar(3);

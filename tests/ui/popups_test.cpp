@@ -135,10 +135,11 @@ struct MenuScene {
   Response anchor;
   bool open = false;
   ImRect row;
+  ImVec2 anchor_at{100, 100};
 
   void frame() {
     h.frame([&] {
-      ImGui::SetCursorScreenPos({100, 100});
+      ImGui::SetCursorScreenPos(anchor_at);
       anchor = sense_click(h.ctx, allocate(h.ctx, {30, 30}));
       PopupMenuOptions o;
       o.frame = FrameStyle{kFill, 1, IM_COL32(200, 200, 200, 255), 8, Margin::all(6), Shadow{{0, 6}, 20, 0, IM_COL32(0, 0, 0, 50)}};
@@ -185,6 +186,19 @@ TEST(PopupMenu, TheAnchorOpensItBelowAndASecondClickClosesIt) {
   s.click({115, 115});
   s.frame();
   EXPECT_FALSE(s.open);
+}
+
+TEST(PopupMenu, NearTheRightEdgeItAlignsWithTheAnchorsRightEdge) {
+  MenuScene s;
+  s.anchor_at = {760, 100};  // a 212-wide menu from x 760 would leave the 800 window
+  s.frame();
+  s.click({775, 115});
+  s.frame();
+  s.frame();
+  ASSERT_TRUE(s.open);
+  const ImRect menu = test::color_bounds(kFill);
+  EXPECT_NEAR(menu.Max.x, 790, 1);  // the anchor's right edge
+  EXPECT_LE(menu.Max.x, 800);
 }
 
 TEST(PopupMenu, AClickElsewhereClosesIt) {
