@@ -6,7 +6,9 @@
 // light/dark preference, dialogs, the link opener) through `set_hooks`.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -73,6 +75,25 @@ void open_url(const std::string& url);
 // when the bytes are not UTF-8. Nothing is removed or converted.
 Result<std::string> read_text_file(const fs::path& path);
 Result<std::string> read_binary_file(const fs::path& path);
+
+// A file mapped read-only into memory: its pages are shared with the
+// system's file cache and read only when touched, so large font files cost
+// no heap. The mapping lives as long as the object.
+class MappedFile {
+ public:
+  MappedFile(const void* data, std::size_t size) : data_(data), size_(size) {}
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  std::span<const unsigned char> bytes() const { return {static_cast<const unsigned char*>(data_), size_}; }
+
+ private:
+  const void* data_;
+  std::size_t size_;
+};
+
+// Maps a regular file (a folder, pipe or device fails like a read).
+Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path);
 // Creates the folder with its missing parents; an existing folder is fine.
 std::optional<IoError> create_folders(const fs::path& folder);
 // Replaces the file's contents so that a failed or cut-short write leaves the

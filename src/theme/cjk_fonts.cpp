@@ -20,9 +20,13 @@ const std::array<CjkFontOption, 8> cjk_font_options{{
 namespace {
 
 // Existing means only that the path's metadata can be read: a folder counts.
+// A row's path that is not absolute here belongs to another system ("C:/..."
+// on Linux) and is absent: never looked up below the working folder.
 bool path_exists(std::string_view path) {
+  const std::filesystem::path p(path);
+  if (!p.is_absolute()) return false;
   std::error_code ec;
-  const auto status = std::filesystem::status(std::filesystem::path(path), ec);
+  const auto status = std::filesystem::status(p, ec);
   return !ec && std::filesystem::exists(status);
 }
 

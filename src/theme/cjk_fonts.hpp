@@ -21,8 +21,9 @@ extern const std::array<CjkFontOption, 8> cjk_font_options;
 
 using CjkFontTable = std::span<const CjkFontOption>;
 
-// The path of the first row, in table order, whose path is non-empty and
-// exists (a folder counts). The text is the table's own.
+// The path of the first row, in table order, whose path is non-empty,
+// absolute on this system, and exists (a folder counts). The text is the
+// table's own.
 std::optional<std::string_view> detect_cjk_font(CjkFontTable table = cjk_font_options);
 
 // The row whose id equals `id` exactly (case-sensitive, no trimming).

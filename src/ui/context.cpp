@@ -31,6 +31,7 @@ Context::Context(ImVec2 display_size) : pictures_(std::make_unique<Pictures>()) 
 
 Context::~Context() {
   pictures_->release_textures(*textures_);
+  release_colour_glyphs();
   ImGui::SetCurrentContext(imgui_);
   ImGui::DestroyContext(imgui_);
 }
@@ -42,7 +43,25 @@ ImGuiIO& Context::io() {
 
 void Context::set_textures(TextureStore* textures) {
   pictures_->release_textures(*textures_);
+  release_colour_glyphs();
   textures_ = textures != nullptr ? textures : &headless_textures_;
+  colour_glyphs_stale_ = true;
+}
+
+void Context::release_colour_glyphs() {
+  if (fonts_.colour_texture() != nullptr) textures_->destroy(fonts_.colour_texture());
+  fonts_.set_colour_texture(nullptr);
+}
+
+void Context::upload_colour_glyphs() {
+  const bool changed = fonts_.glyph_atlas().take_colour_changed();
+  if (!changed && !colour_glyphs_stale_) return;
+  colour_glyphs_stale_ = false;
+  release_colour_glyphs();
+  const GlyphAtlas& glyphs = fonts_.glyph_atlas();
+  if (glyphs.colour_pixels().empty()) return;
+  fonts_.set_colour_texture(textures_->create(reinterpret_cast<const std::uint8_t*>(glyphs.colour_pixels().data()),
+                                              glyphs.colour_width(), glyphs.colour_height()));
 }
 
 ImFont* Context::font(const FontSpec& wanted) { return fonts_.get(wanted.family, wanted.size, wanted.italic); }
@@ -67,6 +86,7 @@ bool Context::window_should_close() const { return (close_requested_ && !close_c
 void Context::begin_frame(float delta_seconds) {
   ImGui::SetCurrentContext(imgui_);
   if (fonts_.rebuild() && upload_atlas_) upload_atlas_();
+  upload_colour_glyphs();
   ImGuiIO& io = ImGui::GetIO();
   io.DeltaTime = delta_seconds > 0 ? delta_seconds : 1.0f / 60.0f;
   time_ += io.DeltaTime;

@@ -53,6 +53,10 @@ class Context {
   // Gives the pictures' textures back to the old store first.
   void set_textures(TextureStore* textures);  // nullptr: back to headless
   Pictures& pictures() { return *pictures_; }
+  // A frame that drew text the atlas lacked (a glyph, a size) is not
+  // complete: the shell draws it again, after the atlas gained what was
+  // missing, instead of showing it.
+  bool frame_complete() const { return !fonts_.needs_rebuild(); }
   // Called after the font atlas was rebuilt, so a renderer can upload it.
   void set_atlas_uploader(std::function<void()> upload) { upload_atlas_ = std::move(upload); }
 
@@ -104,6 +108,10 @@ class Context {
   ImRect& free_area() { return free_area_; }
 
  private:
+  // The colour glyphs' texture, made in the texture store when they change.
+  void upload_colour_glyphs();
+  void release_colour_glyphs();
+
   struct Animation {
     float value = 0;
     bool target = false;
@@ -132,6 +140,7 @@ class Context {
   bool close_cancelled_ = false;
   bool close_sent_ = false;
   bool font_pushed_ = false;
+  bool colour_glyphs_stale_ = false;
 };
 
 }  // namespace ui

@@ -5,27 +5,24 @@
 #include "text/utf8.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
+#include "ui/text_glyphs.hpp"
 
 namespace ui {
 
 namespace {
 
 struct Measure {
+  const FontManager& fonts;
   ImFont* font;
   float size;
-  float width(std::string_view s) const {
-    return font->CalcTextSizeA(size, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
-  }
+  float width(std::string_view s) const { return text_width(fonts, font, size, s); }
   // The longest start of `word` no wider than `room`, at least one character.
   std::size_t fitting(std::string_view word, float room) const {
-    const float scale = size / font->FontSize;
     float used = 0;
     std::size_t pos = 0;
     while (pos < word.size()) {
       std::size_t next = pos;
-      char32_t c = ondrel::utf8::decode(word, next);
-      if (c > 0xFFFF) c = ondrel::utf8::kReplacement;
-      used += font->GetCharAdvance(static_cast<ImWchar>(c)) * scale;
+      used += glyph_advance(fonts, font, size, ondrel::utf8::decode(word, next));
       if (used > room && pos > 0) break;
       pos = next;
     }
@@ -36,7 +33,7 @@ struct Measure {
 class Placer {
  public:
   Placer(Context& ctx, LayoutFrame& row, const FontSpec& font, std::vector<FlowPiece>& out)
-      : ctx_(ctx), row_(row), font_(font), measure_{ctx.font(font), font.size}, out_(out) {}
+      : ctx_(ctx), row_(row), font_(font), measure_{ctx.fonts(), ctx.font(font), font.size}, out_(out) {}
 
   void space(std::string_view spaces) {
     if (placed_) row_.gap_due = false;
@@ -82,7 +79,7 @@ class Placer {
 
 std::vector<FlowPiece> place_flow_text(Context& ctx, std::string_view text, const FontSpec& font) {
   std::vector<FlowPiece> out;
-  ctx.fonts().note_text(text);
+  ctx.fonts().note_text(text, font);
   LayoutFrame* row = current_region(ctx);
   if (row == nullptr || row->options.flow != Flow::LeftToRight || !row->options.wrap || text.empty()) {
     out.push_back({allocate(ctx, text_size(ctx, text, font)), text});

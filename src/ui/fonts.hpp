@@ -1,41 +1,51 @@
 #pragma once
 // Fonts by family and size, baked on demand. A family is an ordered fallback
 // list of font data: a character missing from the first face is taken from
-// the next. The atlas holds only what is in use (Latin, Greek and Cyrillic
-// always; other characters once text that holds them was seen) and is rebuilt
-// between frames, never inside one: an ImFont* is valid for the current frame
-// only.
+// the next. Each font holds ASCII and the characters drawn in it; what text
+// asks for that the atlas lacks is added between frames, in place while the
+// texture has room. A frame that asked for something missing leaves
+// `needs_rebuild` set, and the shell draws it again instead of showing it,
+// so no shown frame draws a stand-in. An ImFont* is valid for the current
+// frame only.
 #include <imgui.h>
 
 #include <bitset>
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/glyph_atlas.hpp"
+#include "ui/style.hpp"
 
 namespace ui {
 
 struct FontData {
-  // Constant bytes that outlive the manager (embedded faces), or...
+  // The face's file: constant bytes that outlive the manager (embedded
+  // faces), or a mapped file that `keeper` holds.
   std::span<const unsigned char> bytes;
-  // ...bytes the entry owns (a file read at run time, kept as read).
-  std::string owned;
+  std::shared_ptr<const void> keeper;
   int face_index = 0;
 
-  std::span<const unsigned char> data() const {
-    if (owned.empty()) return bytes;
-    return {reinterpret_cast<const unsigned char*>(owned.data()), owned.size()};
-  }
+  std::span<const unsigned char> data() const { return bytes; }
 };
 
 struct FontDefinitions {
   std::map<std::string, FontData> data;
   std::map<std::string, std::vector<std::string>> families;
 };
+
+// Of a font collection, the face whose family is the Simplified Chinese
+// one: named "... SC" (or CN, GB, Hans), else one with a family name for
+// Chinese (PRC); 0 when none is, or the bytes hold a single face.
+int simplified_chinese_face(std::span<const unsigned char> bytes);
 
 class FontManager {
  public:
@@ -49,7 +59,13 @@ class FontManager {
   // the monospace family.
   static FontDefinitions default_definitions();
 
-  // Replaces every face and family; takes effect at the next rebuild.
+  // A font file's bytes, mapped; a file mapped before and unchanged since
+  // is shared, so installing the same fonts again reads nothing. None when
+  // it cannot be mapped (missing, a folder, no rights).
+  std::optional<FontData> map_file(const std::filesystem::path& path, int face_index = 0);
+
+  // Replaces every face and family; takes effect at the next rebuild. The
+  // same definitions again (same bytes, faces and families) change nothing.
   void install(FontDefinitions definitions);
   const FontDefinitions& definitions() const { return definitions_; }
 
@@ -58,22 +74,38 @@ class FontManager {
   // in until then. Unknown families fall back to the proportional family.
   ImFont* get(const std::string& family, float size, bool italic = false);
 
-  // Notes the characters of `utf8` so the next rebuild bakes any that are
-  // missing. Characters above U+FFFF draw as U+FFFD (16-bit glyphs). The
-  // first Han character of a block of 256 brings the block's common
-  // characters along, so typing Chinese seldom waits for new glyphs.
+  // Notes the characters of `utf8` as drawn in `font`, so the next rebuild
+  // bakes any it lacks. Without a font: the toolkit's current font (for text
+  // the toolkit's own widgets draw).
+  void note_text(std::string_view utf8, const FontSpec& font);
   void note_text(std::string_view utf8);
 
-  bool needs_rebuild() const { return full_needed_ || !pending_.empty(); }
-  // Brings the atlas up to date between frames: characters seen since the
-  // last build are added in place (every ImFont* stays valid); new fonts, new
-  // definitions or a full texture rebuild it, which invalidates every
-  // ImFont*. True when the texture changed and must be uploaded again.
+  // Something drawn since the last rebuild is missing from the atlas.
+  bool needs_rebuild() const { return full_needed_ || !pending_fonts_.empty() || !pending_chars_.empty(); }
+  // Brings the atlas up to date between frames: new fonts and characters
+  // are added in place (every ImFont* stays valid); new definitions or a
+  // full texture rebuild it, which invalidates every ImFont*. True when a
+  // texture changed and must be uploaded again.
   bool rebuild();
   ImFontAtlas& atlas() { return atlas_; }
+  GlyphAtlas& glyph_atlas() { return glyphs_; }
+  const GlyphAtlas& glyph_atlas() const { return glyphs_; }
   double last_rebuild_ms() const { return last_rebuild_ms_; }
   int rebuild_count() const { return rebuild_count_; }
   int full_rebuild_count() const { return full_rebuild_count_; }
+
+  // The glyph `font` draws for `c`, any code point; the font's fallback
+  // glyph when it has none. Never null for a font of this frame.
+  const ImFontGlyph* glyph(const ImFont* font, char32_t c) const {
+    if (const ImFontGlyph* g = glyphs_.find(font, c)) return g;
+    return font->FallbackGlyph;
+  }
+  // Whether `text` in `font` needs our own measuring and drawing: it holds
+  // characters above U+FFFF, or the font has colour glyphs below it.
+  bool needs_own_path(const ImFont* font, std::string_view text) const;
+  // The texture of colour glyphs (the shell's texture store makes it).
+  ImTextureID colour_texture() const { return colour_texture_; }
+  void set_colour_texture(ImTextureID texture) { colour_texture_ = texture; }
 
  private:
   struct Key {
@@ -82,9 +114,28 @@ class FontManager {
     bool italic;
     auto operator<=>(const Key&) const = default;
   };
+  // One font asked for: what it holds or will hold, and when it was last
+  // asked for (fonts unused for long are left out of the next full build).
+  struct Entry {
+    ImFont* font = nullptr;  // nullptr until baked
+    std::unique_ptr<std::bitset<0x10000>> chars = std::make_unique<std::bitset<0x10000>>();
+    std::set<char32_t> astral;
+    std::vector<char32_t> pending;  // noted, not yet baked
+    int last_used = 0;
+  };
+  struct MappedFile {
+    std::weak_ptr<const void> keeper;
+    std::span<const unsigned char> bytes;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+  };
 
-  void include(unsigned c);
+  Key key_of(const std::string& family, float size, bool italic) const;
+  Entry& entry(const Key& key);
+  void note(const Key& key, Entry& entry, std::string_view text);
+  FontBake bake_of(const Key& key, const Entry& entry) const;
   void full_build();
+  bool add_in_place();
   const std::vector<std::string>& family_faces(const std::string& family) const;
 
   ImFontAtlas atlas_;
@@ -93,13 +144,15 @@ class FontManager {
   // The faces of the last build, kept until the next one: the atlas's
   // FreeType faces still point into their bytes.
   FontDefinitions built_definitions_;
-  std::map<Key, ImFont*> baked_;    // valid until the next full build
-  std::vector<Key> wanted_;         // every font asked for since the last install
-  std::bitset<0x10000> included_;   // characters the atlas holds or will hold
-  std::bitset<0x10000> common_han_; // the toolkit's common Simplified Chinese set
-  std::vector<ImWchar> pending_;    // included since the last build or addition
+  std::map<Key, Entry> entries_;
+  std::unordered_map<const ImFont*, Key> by_font_;  // valid until the next full build
+  std::set<Key> pending_fonts_;                       // asked for, not baked
+  std::set<Key> pending_chars_;                       // baked, with characters to add
+  std::map<std::filesystem::path, MappedFile> mapped_;
   const std::vector<std::string> no_faces_;
+  ImTextureID colour_texture_ = nullptr;
   bool full_needed_ = true;
+  int frame_ = 0;
   double last_rebuild_ms_ = 0;
   int rebuild_count_ = 0;
   int full_rebuild_count_ = 0;

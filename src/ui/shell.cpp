@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/platform.hpp"
+#include "ui/glyph_atlas_texture.hpp"
 #include "ui/pictures.hpp"
 #include "ui/store.hpp"
 
@@ -21,8 +22,9 @@ namespace {
 constexpr int kSettleFrames = 3;
 // The store is written at this interval while the window is open, and at exit.
 constexpr double kStoreInterval = 30.0;
-// Frames that may be drawn without being shown while the fonts settle.
-constexpr int kStartupFrames = 4;
+// Frames in a row that may be drawn without being shown while the atlas
+// gains what they asked for (a new size, new characters).
+constexpr int kHiddenFrames = 4;
 
 class GlTextures final : public TextureStore {
  public:
@@ -135,10 +137,18 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   GlTextures textures;
   ctx.set_textures(&textures);
   ctx.pictures().set_wake(glfwPostEmptyEvent);  // a finished picture wakes the loop
-  ctx.set_atlas_uploader([] {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
-  });
+  // The backend's own font texture is RGBA (and keeps an RGBA copy): make
+  // its other objects now and give the atlas one 8-bit texture instead.
+  ctx.fonts().rebuild();
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImFontAtlas& atlas = ctx.fonts().atlas();
+  IM_FREE(atlas.TexPixelsRGBA32);
+  atlas.TexPixelsRGBA32 = nullptr;
+  GlyphAtlasTexture atlas_texture;
+  ctx.set_atlas_uploader(
+      [&] { atlas_texture.upload(ctx.fonts().atlas(), ctx.fonts().glyph_atlas().take_dirty_rows()); });
+  atlas_texture.upload(atlas, ctx.fonts().glyph_atlas().take_dirty_rows());
   ctx.memory() = saved.memory;
   if (!saved.imgui_ini.empty()) ImGui::LoadIniSettingsFromMemory(saved.imgui_ini.c_str(), saved.imgui_ini.size());
 
@@ -146,7 +156,7 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   glfwShowWindow(window);
 
   int settle = kSettleFrames;
-  bool presented = false;
+  int hidden = 0;
   double last_frame = glfwGetTime();
   double last_store = last_frame;
   const auto snapshot = [&] {
@@ -191,10 +201,13 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
     app->update(ctx);
     ctx.end_frame();
 
-    // Until the first frame has every font it asked for, stand-in sizes
-    // would flash: draw again at once instead of showing it.
-    if (!presented && ctx.fonts().needs_rebuild() && ctx.frame_count() < kStartupFrames) continue;
-    presented = true;
+    // A frame that drew stand-ins for missing glyphs or sizes is drawn
+    // again at once, after the atlas gained them, instead of being shown.
+    if (!ctx.frame_complete() && hidden < kHiddenFrames) {
+      ++hidden;
+      continue;
+    }
+    hidden = 0;
 
     int fb_width = 0, fb_height = 0;
     glfwGetFramebufferSize(window, &fb_width, &fb_height);
@@ -214,6 +227,7 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   store.write_async(snapshot());
   store.finish();
   app.reset();
+  atlas_texture.release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ctx.set_textures(nullptr);

@@ -4,6 +4,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/flow_text.cpp
   src/ui/fonts.cpp
   src/ui/glyph_atlas.cpp
+  src/ui/glyph_atlas_texture.cpp
   src/ui/grid.cpp
   src/ui/hyperlink.cpp
   src/ui/layout.cpp
@@ -25,6 +26,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/text_editor.cpp
   src/ui/text_editor_draw.cpp
   src/ui/text_editor_keys.cpp
+  src/ui/text_glyphs.cpp
   src/ui/text_layout.cpp
   src/ui/text_undo.cpp
   src/ui/tooltip.cpp

@@ -5,6 +5,7 @@
 
 #include "text/utf8.hpp"
 #include "ui/layout.hpp"
+#include "ui/text_glyphs.hpp"
 #include "ui/tooltip.hpp"
 
 namespace ui {
@@ -12,33 +13,48 @@ namespace ui {
 namespace {
 
 ImFont* prepared(Context& ctx, std::string_view text, const FontSpec& font) {
-  ctx.fonts().note_text(text);
+  ctx.fonts().note_text(text, font);
   return ctx.font(font);
 }
 
-float width_of(ImFont* f, float size, std::string_view text) {
-  return f->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
+// Breaks [p, end) at the last space that lets the line fit in `width`, or
+// where the width runs out; the toolkit's rule, for any code point.
+const char* wrap_position(const FontManager& fonts, ImFont* f, float size, const char* p, const char* end,
+                          float width) {
+  const std::string_view text(p, static_cast<std::size_t>(end - p));
+  float x = 0;
+  std::size_t last_break = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t at = pos;
+    const char32_t c = ondrel::utf8::decode(text, pos);
+    if (c == ' ' && at > 0) last_break = at;
+    const float w = glyph_advance(fonts, f, size, c);
+    if (x + w > width && at > 0 && c != ' ') return p + (last_break > 0 ? last_break : at);
+    x += w;
+  }
+  return end;
 }
 
 }  // namespace
 
 ImVec2 text_size(Context& ctx, std::string_view text, const FontSpec& font) {
   ImFont* f = prepared(ctx, text, font);
-  return {width_of(f, font.size, text), font.size};
+  return {text_width(ctx.fonts(), f, font.size, text), font.size};
 }
 
 void paint_text(Context& ctx, ImDrawList* list, ImVec2 top_left, std::string_view text, const FontSpec& font,
                 ImU32 color) {
   if (text.empty()) return;
   ImFont* f = prepared(ctx, text, font);
-  list->AddText(f, font.size, top_left, color, text.data(), text.data() + text.size());
+  draw_text(list, ctx.fonts(), f, font.size, top_left, color, text);
 }
 
 std::string elide(Context& ctx, std::string_view text, const FontSpec& font, float width) {
   ImFont* f = prepared(ctx, text, font);
-  if (width_of(f, font.size, text) <= width) return std::string(text);
-  ctx.fonts().note_text(kElision);
-  const float room = width - width_of(f, font.size, kElision);
+  const FontManager& fonts = ctx.fonts();
+  if (text_width(fonts, f, font.size, text) <= width) return std::string(text);
+  ctx.fonts().note_text(kElision, font);
+  const float room = width - text_width(fonts, f, font.size, kElision);
   // Character boundaries, then the longest start that fits.
   std::vector<std::size_t> ends;
   for (std::size_t pos = 0; pos < text.size();) {
@@ -48,7 +64,7 @@ std::string elide(Context& ctx, std::string_view text, const FontSpec& font, flo
   std::size_t lo = 0, hi = ends.size();  // `lo` characters fit
   while (lo < hi) {
     const std::size_t mid = (lo + hi + 1) / 2;
-    if (width_of(f, font.size, text.substr(0, ends[mid - 1])) <= room) {
+    if (text_width(fonts, f, font.size, text.substr(0, ends[mid - 1])) <= room) {
       lo = mid;
     } else {
       hi = mid - 1;
@@ -65,10 +81,12 @@ std::vector<std::string_view> wrap_lines(Context& ctx, std::string_view text, co
   const char* p = text.data();
   const char* end = text.data() + text.size();
   const float scale = font.size / f->FontSize;
+  const bool own_path = ctx.fonts().needs_own_path(f, text);
   while (p < end) {
     const char* line_end = std::find(p, end, '\n');
     if (width > 0) {
-      const char* cut = f->CalcWordWrapPositionA(scale, p, line_end, std::max(width, 1.0f));
+      const char* cut = own_path ? wrap_position(ctx.fonts(), f, font.size, p, line_end, std::max(width, 1.0f))
+                                 : f->CalcWordWrapPositionA(scale, p, line_end, std::max(width, 1.0f));
       if (cut == p) cut = p + 1;  // at least one byte per line, so wrapping ends
       while (cut < line_end && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80) ++cut;  // whole characters
       if (cut < line_end) line_end = cut;

@@ -90,7 +90,7 @@ void EditorFrame::sync_outside_change(const LayoutKey& key) {
   if (!s_.synced) {
     s_.seen = text_;
     s_.synced = true;
-    ctx_.fonts().note_text(text_);
+    ctx_.fonts().note_text(text_, {key.family, key.size});
     return;
   }
   if (text_ == s_.seen) return;
@@ -110,10 +110,11 @@ void EditorFrame::sync_outside_change(const LayoutKey& key) {
   if (key == s_.key) {
     s_.layout.update(text_, prefix, removed, inserted, s_.widths, key.wrap_width);
   } else {
+    if (key.family != s_.key.family || key.size != s_.key.size) ctx_.fonts().note_text(text_, {key.family, key.size});
     s_.key = key;
     s_.layout.build(text_, s_.widths, key.wrap_width);
   }
-  ctx_.fonts().note_text(r.inserted);
+  ctx_.fonts().note_text(r.inserted, {key.family, key.size});
   // The owner's change keeps the cursor at its character positions.
   s_.anchor = normalized(s_.anchor);
   s_.cursor = normalized(s_.cursor);
@@ -126,6 +127,8 @@ void EditorFrame::sync_outside_change(const LayoutKey& key) {
 
 void EditorFrame::lay_out(const LayoutKey& key) {
   if (key == s_.key) return;
+  // Another font: it must hold the text's characters too.
+  if (key.family != s_.key.family || key.size != s_.key.size) ctx_.fonts().note_text(text_, {key.family, key.size});
   s_.key = key;
   s_.layout.build(text_, s_.widths, key.wrap_width);
   s_.anchor = normalized(s_.anchor);
@@ -256,7 +259,7 @@ void EditorFrame::replace_bytes(std::size_t a, std::size_t b, std::string_view w
   text_.replace(a, b - a, with);
   s_.seen.replace(a, b - a, with);
   s_.layout.update(text_, a, b - a, with.size(), s_.widths, s_.key.wrap_width);
-  ctx_.fonts().note_text(with);
+  ctx_.fonts().note_text(with, {s_.key.family, s_.key.size});
 }
 
 void EditorFrame::type(char32_t c) {

@@ -153,12 +153,12 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   const Margin& m = options.margin;
   LayoutKey key{std::max(1.0f, width - m.left - m.right), options.font.size, font->FontSize,
                 ctx.fonts().rebuild_count(), options.font.family};
-  s.widths = GlyphWidths(font, options.font.size);
+  s.widths = GlyphWidths(font, options.font.size, &ctx.fonts());
   f.sync_outside_change(key);
   f.lay_out(key);
   if (text.empty() && s.hint_noted != options.hint) {
     s.hint_noted = options.hint;
-    ctx.fonts().note_text(options.hint);
+    ctx.fonts().note_text(options.hint, options.font);
   }
 
   // Another window took the keyboard (a pop-up, a modal).

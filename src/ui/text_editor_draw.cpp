@@ -4,6 +4,7 @@
 
 #include "text/utf8.hpp"
 #include "ui/text_editor_state.hpp"
+#include "ui/text_glyphs.hpp"
 
 namespace ui {
 
@@ -30,7 +31,7 @@ LineRange visible_lines(const EditorPlacement& g, std::size_t count) {
 }
 
 // The bytes of a line as the font can draw them: no line end, carriage
-// returns left out, characters above U+FFFF (and broken bytes) as U+FFFD.
+// returns left out, broken bytes as U+FFFD.
 void drawable(std::string_view text, std::size_t pos, std::size_t end, std::string& out) {
   out.clear();
   while (pos < end) {
@@ -40,9 +41,7 @@ void drawable(std::string_view text, std::size_t pos, std::size_t end, std::stri
       ++pos;
       continue;
     }
-    char32_t c = ondrel::utf8::decode(text, pos);
-    if (c > 0xFFFF) c = ondrel::utf8::kReplacement;
-    ondrel::utf8::append(out, c);
+    ondrel::utf8::append(out, ondrel::utf8::decode(text, pos));
   }
 }
 
@@ -98,8 +97,9 @@ void draw_editor(EditorFrame& f, const EditorPlacement& g, const ImFont* font, c
                                                         : (i + 1 < layout.line_count() ? layout.line(i + 1).byte : text.size());
       drawable(text, layout.line(i).byte, end, buffer);
       if (buffer.empty()) continue;
+      ctx.fonts().note_text(buffer, options.font);  // what is drawn must be in the atlas
       const ImVec2 at(g.origin.x, g.origin.y + static_cast<float>(i) * g.line_height);
-      list->AddText(font, size, at, color, buffer.data(), buffer.data() + buffer.size());
+      draw_text(list, ctx.fonts(), font, size, at, color, buffer);
     }
   }
 

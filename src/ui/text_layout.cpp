@@ -120,7 +120,8 @@ std::size_t wrap_range(std::string_view text, std::size_t start, std::size_t end
 
 }  // namespace
 
-GlyphWidths::GlyphWidths(const ImFont* font, float size) : font_(font) {
+GlyphWidths::GlyphWidths(const ImFont* font, float size, const FontManager* fonts) : font_(font), fonts_(fonts) {
+  extras_ = fonts != nullptr && font != nullptr && fonts->glyph_atlas().has_bmp_extras(font);
   scale_ = font != nullptr && font->FontSize > 0 ? size / font->FontSize : 1.0f;
   for (char32_t c = 0; c < 0x80; ++c) ascii_[c] = font != nullptr ? font->GetCharAdvance(static_cast<ImWchar>(c)) * scale_ : 0;
   ascii_['\r'] = ascii_['\n'] = 0;

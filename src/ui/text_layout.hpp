@@ -11,26 +11,35 @@
 #include <utility>
 #include <vector>
 
+#include "ui/fonts.hpp"
+
 namespace ui {
 
 // Advances of one font at one size. A carriage return and a line feed take
-// no room; characters above U+FFFF measure as U+FFFD, which is how they draw.
+// no room. With the font manager, characters above U+FFFF (and colour
+// glyphs) measure as they draw; without it, as U+FFFD.
 class GlyphWidths {
  public:
   GlyphWidths() = default;
-  GlyphWidths(const ImFont* font, float size);
+  GlyphWidths(const ImFont* font, float size, const FontManager* fonts = nullptr);
   // Every character `width` wide (tests of the wrapping rules).
   static GlyphWidths fixed(float width);
 
   float operator()(char32_t c) const {
     if (c < 0x80) return ascii_[c];
     if (font_ == nullptr) return fixed_;
+    if (fonts_ != nullptr && (c > 0xFFFF || extras_)) {
+      const ImFontGlyph* g = fonts_->glyph(font_, c);
+      return g != nullptr ? g->AdvanceX * scale_ : 0.0f;
+    }
     if (c > 0xFFFF) c = 0xFFFD;
     return font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_;
   }
 
  private:
   const ImFont* font_ = nullptr;
+  const FontManager* fonts_ = nullptr;
+  bool extras_ = false;  // the font has colour glyphs below U+10000
   float scale_ = 1;
   float fixed_ = 0;
   std::array<float, 0x80> ascii_{};

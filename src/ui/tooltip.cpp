@@ -22,7 +22,7 @@ void show_tooltip(Context& ctx, std::string_view text) {
   if (ImGui::IsWindowAppearing()) ctx.request_repaint();
   const FontSpec& font = ctx.style().text.body;
   ImFont* f = ctx.font(font);
-  ctx.fonts().note_text(text);
+  ctx.fonts().note_text(text, font);
   const ImVec2 size = f->CalcTextSizeA(f->FontSize, FLT_MAX, kTooltipWrapWidth, text.data(), text.data() + text.size());
   const ImVec2 pos = ImGui::GetCursorScreenPos();
   ImGui::GetWindowDrawList()->AddText(f, f->FontSize, pos, ctx.style().text_color, text.data(),

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "assets/assets.hpp"
-#include "platform/platform.hpp"
 #include "ui/style.hpp"
 
 namespace ondrel {
@@ -32,20 +31,21 @@ void append_unless_present(std::vector<std::string>& family, const std::string& 
 
 }  // namespace
 
-ui::FontDefinitions font_definitions(const std::optional<std::filesystem::path>& cjk_file) {
+ui::FontDefinitions font_definitions(ui::FontManager& fonts, const std::optional<std::filesystem::path>& cjk_file) {
   ui::FontDefinitions d = ui::FontManager::default_definitions();
   for (const auto& [name, file] : kWeights) d.data[name] = embedded_face(file);
 
   bool have_cjk = false;
   if (cjk_file) {
-    if (platform::Result<std::string> bytes = platform::read_binary_file(*cjk_file)) {
-      ui::FontData cjk;
-      cjk.owned = std::move(bytes.value());
-      cjk.face_index = 0;  // a collection's first face
-      d.data[kCjk] = std::move(cjk);
+    if (std::optional<ui::FontData> cjk = fonts.map_file(*cjk_file)) {
+      // A collection such as Noto Sans CJK holds the Japanese face first.
+      cjk->face_index = ui::simplified_chinese_face(cjk->bytes);
+      d.data[kCjk] = std::move(*cjk);
       have_cjk = true;
     }
   }
+  std::optional<ui::FontData> emoji = fonts.map_file(kEmojiFile);
+  if (emoji) d.data[kEmoji] = std::move(*emoji);
 
   std::vector<std::string>& proportional = d.families[ui::kProportional];
   proportional.insert(proportional.begin(), kHarmony);
@@ -60,11 +60,14 @@ ui::FontDefinitions font_definitions(const std::optional<std::filesystem::path>&
     append_unless_present(proportional, kCjk);
     append_unless_present(d.families[ui::kMonospace], kCjk);
   }
+  if (emoji) {
+    for (auto& [name, family] : d.families) append_unless_present(family, kEmoji);
+  }
   return d;
 }
 
 void install_fonts(ui::Context& ctx, const std::optional<std::filesystem::path>& cjk_file) {
-  ctx.fonts().install(font_definitions(cjk_file));
+  ctx.fonts().install(font_definitions(ctx.fonts(), cjk_file));
 }
 
 void refresh_fonts(App& app, ui::Context& ctx, CjkFontTable table) {

@@ -18,9 +18,14 @@ inline constexpr const char* kHarmonyMedium = "harmony-medium";
 inline constexpr const char* kHarmonySemibold = "harmony-semibold";
 inline constexpr const char* kHarmonyBold = "harmony-bold";
 inline constexpr const char* kCjk = "cjk";
+inline constexpr const char* kEmoji = "emoji";
+// Debian's colour emoji face (fonts-noto-color-emoji).
+inline constexpr const char* kEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
-// The complete definitions; "cjk" only when `cjk_file` was given and read.
-ui::FontDefinitions font_definitions(const std::optional<std::filesystem::path>& cjk_file);
+// The complete definitions; "cjk" only when `cjk_file` was given and could
+// be mapped: of a font collection its Simplified Chinese face, else face 0.
+// The emoji face, when installed, is the last fallback of every family.
+ui::FontDefinitions font_definitions(ui::FontManager& fonts, const std::optional<std::filesystem::path>& cjk_file);
 
 // Replaces whatever was installed before. A file that cannot be read leaves
 // the fonts without "cjk"; nothing is reported.

@@ -79,3 +79,41 @@ TEST(CjkFonts, ChoiceFallsBackToTheSearch) {
 
 }  // namespace
 }  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+// Restores the working folder when the test ends.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+TEST(CjkFonts, PathsOfAnotherSystemAreNeverLookedUpBelowTheWorkingFolder) {
+  TempDir dir;
+  std::vector<std::string_view> foreign;
+  for (const CjkFontOption& row : cjk_font_options) {
+    if (row.path.empty() || std::filesystem::path(row.path).is_absolute()) continue;
+    foreign.push_back(row.path);
+    dir.write(std::string(row.path), "planted");  // e.g. C:/Windows/Fonts/msyh.ttc below the folder
+  }
+  ASSERT_FALSE(foreign.empty());  // the Windows rows, on this system
+  const InFolder in(dir.path());
+  ASSERT_TRUE(std::filesystem::exists("C:/Windows/Fonts/msyh.ttc"));
+  const std::optional<std::string_view> found = detect_cjk_font();
+  if (found) EXPECT_TRUE(std::filesystem::path(*found).is_absolute()) << *found;
+  for (const CjkFontOption& row : cjk_font_options) {
+    if (row.path.empty() || std::filesystem::path(row.path).is_absolute()) continue;
+    SCOPED_TRACE(std::string(row.id));
+    EXPECT_EQ(cjk_font_for_choice(row.id), found);  // the row is absent: the search takes over
+  }
+}
+
+}  // namespace
+}  // namespace ondrel

@@ -69,17 +69,16 @@ namespace {
 // project's dependencies.
 constexpr const char* kChineseFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-FontDefinitions with_chinese_face() {
+FontDefinitions with_chinese_face(FontManager& fonts) {
   FontDefinitions defs = FontManager::default_definitions();
-  std::ifstream in(kChineseFace, std::ios::binary);
-  defs.data["chinese"].owned.assign(std::istreambuf_iterator<char>(in), {});
+  defs.data["chinese"] = fonts.map_file(kChineseFace).value();
   defs.families[kProportional].push_back("chinese");
   return defs;
 }
 
 TEST(Fonts, NewCharactersJoinTheBuiltAtlasInPlace) {
   test::Headless h;
-  h.ctx.fonts().install(with_chinese_face());
+  h.ctx.fonts().install(with_chinese_face(h.ctx.fonts()));
   ASSERT_TRUE(h.ctx.fonts().definitions().data.contains("chinese"));
   ImFont* before = nullptr;
   h.settle([&] { before = h.ctx.fonts().get(kProportional, 16); });
@@ -94,8 +93,8 @@ TEST(Fonts, NewCharactersJoinTheBuiltAtlasInPlace) {
   const ImFontGlyph* glyph = after->FindGlyphNoFallback(0x4E2D);
   ASSERT_NE(glyph, nullptr);
   EXPECT_TRUE(glyph->Visible);
-  // The block's common characters came along: 一 was never written.
-  EXPECT_NE(after->FindGlyphNoFallback(0x4E00), nullptr);
+  // Only what was drawn is rasterised: 一 was never written.
+  EXPECT_EQ(after->FindGlyphNoFallback(0x4E00), nullptr);
   // Earlier glyphs keep working after the addition.
   EXPECT_NE(after->FindGlyphNoFallback('A'), nullptr);
   EXPECT_EQ(after->FindGlyph('\t')->AdvanceX, after->FindGlyph(' ')->AdvanceX * 4);

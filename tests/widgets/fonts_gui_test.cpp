@@ -40,6 +40,10 @@ Families expected_families(bool with_cjk) {
   if (with_cjk) {
     for (auto& [name, list] : f) list.push_back("cjk");
   }
+  // The emoji face, when installed, ends every family.
+  if (std::filesystem::exists(kEmojiFile)) {
+    for (auto& [name, list] : f) list.push_back("emoji");
+  }
   return f;
 }
 
@@ -56,10 +60,12 @@ Installed refresh_with(const test::CjkTableInFolder& table, const std::string& c
   EXPECT_EQ(app.applied_font_family, choice);
   const ui::FontDefinitions& d = h.ctx.fonts().definitions();
   Installed out{d.families, {}};
-  if (auto it = d.data.find("cjk"); it != d.data.end()) out.cjk = it->second.owned;
+  if (auto it = d.data.find("cjk"); it != d.data.end()) {
+    out.cjk.assign(reinterpret_cast<const char*>(it->second.bytes.data()), it->second.bytes.size());
+  }
   for (const char* name : {"harmony", "harmony-medium", "harmony-semibold", "harmony-bold"}) {
     EXPECT_TRUE(d.data.contains(name)) << name;
-    EXPECT_TRUE(d.data.at(name).owned.empty()) << name;  // the embedded bytes, not a copy
+    EXPECT_EQ(d.data.at(name).keeper, nullptr) << name;  // the embedded bytes, not a copy
   }
   return out;
 }
