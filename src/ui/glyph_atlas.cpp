@@ -523,6 +523,11 @@ bool GlyphAtlas::has_bmp_extras(const ImFont* font) const {
   return it != by_font_.end() && it->second->bmp_extras;
 }
 
+const std::unordered_map<char32_t, ImFontGlyph>* GlyphAtlas::extras(const ImFont* font) const {
+  const auto it = by_font_.find(font);
+  return it != by_font_.end() ? &it->second->extras : nullptr;
+}
+
 DirtyRows GlyphAtlas::take_dirty_rows() { return std::exchange(dirty_, DirtyRows{}); }
 
 bool GlyphAtlas::take_colour_changed() { return std::exchange(colour_changed_, false); }

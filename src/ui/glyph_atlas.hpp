@@ -69,6 +69,8 @@ class GlyphAtlas {
   // Whether `font` has glyphs outside the toolkit's table below U+10000
   // (colour glyphs), so text without astral characters may need them too.
   bool has_bmp_extras(const ImFont* font) const;
+  // The glyphs of `font` outside the toolkit's table (for test probes).
+  const std::unordered_map<char32_t, ImFontGlyph>* extras(const ImFont* font) const;
 
   // The colour texture's pixels (RGBA, straight alpha); empty before the
   // first colour glyph.

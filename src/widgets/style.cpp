@@ -110,7 +110,9 @@ void set_extras(ui::StyleExtras& x, const Palette& p, bool is_dark, float body_s
 }  // namespace
 
 float usable_body_size(float font_size) {
-  if (!std::isfinite(font_size)) return 16.0f;
+  if (std::isnan(font_size)) return 16.0f;  // never read from a file: its text form is null
+  // An infinite size is written back as the largest float: draw it as that,
+  // so a restart changes nothing visible.
   return std::clamp(font_size, kMinBodySize, kMaxBodySize);
 }
 
