@@ -155,3 +155,95 @@ TEST(ProgramFonts, WithoutAFallbackChineseTextDrawsAndNothingIsSaid) {
 
 }  // namespace
 }  // namespace ondrel
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace ondrel {
+namespace {
+
+constexpr const char* kNotoCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+// The family name and the left bearing of `c` at `pixels`, straight from
+// FreeType, of one face of a file.
+struct FaceFacts {
+  std::string family;
+  int left = 0;
+};
+FaceFacts face_facts(const std::string& bytes, int index, char32_t c, int pixels) {
+  FT_Library library = nullptr;
+  FT_Init_FreeType(&library);
+  FT_Face face = nullptr;
+  FaceFacts facts;
+  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                         index, &face) == 0) {
+    facts.family = face->family_name;
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, pixels * 64, 0, 0};
+    FT_Request_Size(face, &request);
+    FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP);
+    facts.left = face->glyph->bitmap_left;
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return facts;
+}
+
+TEST(ProgramFonts, ChineseIsDrawnFromTheSimplifiedFaceOfACollectionWhoseFirstFaceIsJapanese) {
+  if (!std::filesystem::exists(kNotoCjk)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+  const std::string bytes = test::read_file(kNotoCjk);
+  const FaceFacts first = face_facts(bytes, 0, U'：', 32);
+  ASSERT_EQ(first.family, "Noto Sans CJK JP");  // the fixture: face 0 is Japanese
+  int simplified = -1;
+  for (int i = 0; i < 10 && simplified < 0; ++i) {
+    if (face_facts(bytes, i, U'：', 32).family == "Noto Sans CJK SC") simplified = i;
+  }
+  ASSERT_GT(simplified, 0);
+  const FaceFacts sc = face_facts(bytes, simplified, U'：', 32);
+  ASSERT_NE(sc.left, first.left);  // the Japanese colon is centred, the Chinese one sits left
+
+  TempDir dir;
+  const test::CjkTableInFolder table(dir, ".ttc");
+  std::filesystem::create_symlink(kNotoCjk, table.path_of("noto-sans-sc"));
+  ui::test::Headless h;
+  App app;
+  refresh_fonts(app, h.ctx, table.table());
+  ASSERT_TRUE(h.ctx.fonts().definitions().data.contains("cjk"));
+  EXPECT_EQ(h.ctx.fonts().definitions().data.at("cjk").face_index, simplified);
+
+  const ui::FontSpec font{ui::kProportional, 32};
+  h.settle([&] { ui::label(h.ctx, "角：", font, IM_COL32_WHITE); });
+  const ImFontGlyph* colon = h.ctx.font(font)->FindGlyphNoFallback(0xFF1A);
+  ASSERT_NE(colon, nullptr);
+  EXPECT_EQ(static_cast<int>(colon->X0), sc.left);
+}
+
+// Restores the working folder when the test ends.
+struct InFolder {
+  explicit InFolder(const std::filesystem::path& folder) : before(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(before); }
+  std::filesystem::path before;
+};
+
+TEST(ProgramFonts, AWindowsPathBelowTheWorkingFolderIsNeverRead) {
+  TempDir dir;
+  const std::string planted = other_face();  // a real face, so it would load if read
+  dir.write("C:/Windows/Fonts/msyh.ttc", planted);
+  const InFolder in(dir.path());
+  for (const char* choice : {"microsoft-yahei", "system"}) {
+    SCOPED_TRACE(choice);
+    ui::test::Headless h;
+    App app;
+    app.settings.font_family = choice;
+    refresh_fonts(app, h.ctx);
+    const ui::FontDefinitions& d = h.ctx.fonts().definitions();
+    if (const auto it = d.data.find("cjk"); it != d.data.end()) {
+      const std::string_view held(reinterpret_cast<const char*>(it->second.bytes.data()), it->second.bytes.size());
+      EXPECT_NE(held, planted);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ondrel
