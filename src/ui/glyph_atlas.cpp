@@ -228,6 +228,15 @@ struct GlyphAtlas::Slot {
   }
 };
 
+// The toolkit's lookup table needs one glyph at least: a font none of whose
+// faces loads gets an empty space.
+GlyphAtlas::Bitmap GlyphAtlas::blank_space(float size) {
+  Bitmap b;
+  b.codepoint = ' ';
+  b.advance = std::round(size * 0.25f);
+  return b;
+}
+
 GlyphAtlas::GlyphAtlas(ImFontAtlas& atlas) : atlas_(atlas) {}
 
 GlyphAtlas::~GlyphAtlas() = default;
@@ -320,6 +329,7 @@ std::vector<ImFont*> GlyphAtlas::build(const std::vector<FontBake>& bakes) {
     for (char32_t c : bakes[i].chars) {
       if (auto bitmap = slots_[i]->rasterise(c)) glyphs[i].push_back(std::move(*bitmap));
     }
+    if (glyphs[i].empty()) glyphs[i].push_back(blank_space(bakes[i].size));
   });
   for (const auto& slot : slots_) {
     ImFontAtlasBuildSetupFont(&atlas_, slot->font, slot->config, slot->ascent, slot->descent);
@@ -473,6 +483,7 @@ bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addit
       if (job.bake == nullptr && c <= 0xFFFF && job.slot->font->FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
       if (auto bitmap = job.slot->rasterise(c)) job.glyphs.push_back(std::move(*bitmap));
     }
+    if (job.bake != nullptr && job.glyphs.empty()) job.glyphs.push_back(blank_space(job.bake->size));
   });
   for (Job& job : jobs) {
     if (job.bake != nullptr) {

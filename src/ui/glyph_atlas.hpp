@@ -95,6 +95,7 @@ class GlyphAtlas {
     bool place(int w, int h, int width, int height_limit, int& x, int& y);
   };
 
+  static Bitmap blank_space(float size);
   Slot* open_slot(const FontBake& bake);
   bool place_colour(int w, int h, int& x, int& y);
   // Copies the glyph's pixels to (x, y) of its texture and adds it to the
