@@ -11,9 +11,9 @@ packages=(
   libfreetype-dev fonts-inter fonts-dejavu-core
   libstb-dev libwebp-dev librsvg2-dev libcairo2-dev
   libgtk-3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
   xvfb xauth openbox xdotool imagemagick x11-utils
-  fonts-wqy-microhei fonts-noto-cjk strace xclip
+  fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji strace xclip
 )
 
 sudo_cmd=()

@@ -363,7 +363,7 @@ std::vector<ImFont*> GlyphAtlas::build(const std::vector<FontBake>& bakes) {
 
   // Room for fonts and characters asked for later, so they join in place.
   const int used = packer_.bottom;
-  atlas_.TexHeight = next_power_of_two(std::max(used + std::max(384, used / 2), 64));
+  atlas_.TexHeight = next_power_of_two(std::max(used + std::max(512, used / 4), 64));
   atlas_.TexUvScale = ImVec2(1.0f / static_cast<float>(atlas_.TexWidth), 1.0f / static_cast<float>(atlas_.TexHeight));
   const std::size_t bytes = static_cast<std::size_t>(atlas_.TexWidth) * atlas_.TexHeight;
   atlas_.TexPixelsAlpha8 = static_cast<unsigned char*>(IM_ALLOC(bytes));
