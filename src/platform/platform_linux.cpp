@@ -119,11 +119,22 @@ std::string case_blind_pattern(const std::string& extension) {
   return pattern;
 }
 
+// The chooser reveals its location entry on Ctrl+L and gives it the keyboard
+// before the entry is realized; the release of Ctrl that follows then reaches
+// an unrealized widget, and GTK complains on standard error. A widget that
+// takes the keyboard is realized at once.
+void realize_focus(GtkWindow* window, GtkWidget* widget, gpointer) {
+  if (widget != nullptr && !gtk_widget_get_realized(widget) && gtk_widget_get_realized(GTK_WIDGET(window))) {
+    gtk_widget_realize(widget);
+  }
+}
+
 std::optional<fs::path> run_chooser(GtkFileChooserAction action, const char* title, const char* accept,
                                     const FileFilter* filter, std::string_view default_name) {
   if (!gtk_ready()) return std::nullopt;
   GtkWidget* dialog = gtk_file_chooser_dialog_new(title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
                                                   GTK_RESPONSE_ACCEPT, nullptr);
+  g_signal_connect_after(dialog, "set-focus", G_CALLBACK(realize_focus), nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   if (filter != nullptr) {
