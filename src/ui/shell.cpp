@@ -217,14 +217,10 @@ void run_loop(Session& s, Store& store) {
                                           s.ctx.window_should_close()});
     if (after.close) return;
     if (!after.present) continue;
+    // Shown only now that a complete frame is ready to go straight into it.
+    if (!presented) glfwShowWindow(s.window);
+    presented = true;
     present(s.window);
-    if (!presented) {
-      // Mapped only now; what was drawn before the window was shown is not
-      // on screen, so the same frame is drawn once more into it.
-      glfwShowWindow(s.window);
-      present(s.window);
-      presented = true;
-    }
     if (now - last_store >= kStoreInterval) {
       store.write_async(snapshot(s));
       last_store = now;
