@@ -175,14 +175,13 @@ void draw_frame(Session& s, double now, double last_frame) {
   s.ctx.end_frame();
 }
 
-void present(GLFWwindow* window) {
+void render(GLFWwindow* window) {
   int fb_width = 0, fb_height = 0;
   glfwGetFramebufferSize(window, &fb_width, &fb_height);
   glViewport(0, 0, fb_width, fb_height);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  glfwSwapBuffers(window);
 }
 
 void take_events(const EventWait& wait) {
@@ -217,10 +216,12 @@ void run_loop(Session& s, Store& store) {
                                           s.ctx.window_should_close()});
     if (after.close) return;
     if (!after.present) continue;
-    // Shown only now that a complete frame is ready to go straight into it.
+    render(s.window);
+    // Shown only now that a complete frame waits in the back buffer, so
+    // nothing but that frame appears in it.
     if (!presented) glfwShowWindow(s.window);
     presented = true;
-    present(s.window);
+    glfwSwapBuffers(s.window);
     if (now - last_store >= kStoreInterval) {
       store.write_async(snapshot(s));
       last_store = now;
