@@ -181,6 +181,8 @@ void utf16_conversion() {
       {"plain.md", L"plain.md"},
       {"\xE6\x96\x87\xE6\xA1\xA3 \xC3\xA9.md", L"\u6587\u6863 \u00E9.md"},
       {"\xF0\x9F\x98\x80", L"\xD83D\xDE00"},  // above U+FFFF: a surrogate pair
+      {"\xF4\x8F\xBF\xBF", L"\xDBFF\xDFFF"},  // the last character
+      {"\xF0\x90\x80\x80", L"\xD800\xDC00"},  // the first above U+FFFF
   };
   for (const Row& row : rows) {
     CHECK_EQ(windows::widen(row.utf8), row.utf16, quoted(row.utf8));
