@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "text/utf8.hpp"
-#include "theme/fonts.hpp"
+#include "widgets/fonts.hpp"
 #include "ui/context.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 // a size does (SVG parse, cairo render, straight-alpha conversion).
 #include <benchmark/benchmark.h>
 
-#include "app/icons.hpp"
+#include "widgets/icons.hpp"
 #include "ui/picture_decoders.hpp"
 
 namespace {

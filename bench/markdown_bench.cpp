@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/word_count.hpp"
+#include "documents/word_count.hpp"
 #include "documents/folder_scan.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"

@@ -7,12 +7,12 @@
 #include <random>
 #include <string>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "app/frame_update.hpp"
-#include "app/icons.hpp"
+#include "widgets/icons.hpp"
 #include "platform/platform.hpp"
 #include "theme/cjk_fonts.hpp"
-#include "theme/fonts.hpp"
+#include "widgets/fonts.hpp"
 #include "ui/context.hpp"
 
 namespace ondrel::bench {

@@ -1,7 +1,7 @@
 #pragma once
 // The last step of every frame: a close request with unsaved changes is
 // refused and the unsaved-changes modal opens instead.
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "ui/context.hpp"
 
 namespace ondrel {

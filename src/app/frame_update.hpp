@@ -1,7 +1,7 @@
 #pragma once
 // The per-frame update: shortcuts, the apply steps, the Markdown step, and
 // the layout of the window, in a fixed order.
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "labels/labels.hpp"
 #include "ui/context.hpp"
 #include "ui/panels.hpp"

@@ -1,9 +1,9 @@
 #include "app/ondrel_app.hpp"
 
 #include "app/frame_update.hpp"
-#include "app/icons.hpp"
+#include "widgets/icons.hpp"
 #include "theme/cjk_fonts.hpp"
-#include "theme/fonts.hpp"
+#include "widgets/fonts.hpp"
 
 namespace ondrel {
 

@@ -2,7 +2,7 @@
 // Start-up: the window's options and the application object the shell runs.
 #include <memory>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "ui/shell.hpp"
 
 namespace ondrel {

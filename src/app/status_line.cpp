@@ -1,7 +1,7 @@
 #include "app/status_line.hpp"
 
-#include "app/status_text.hpp"
-#include "app/widgets.hpp"
+#include "labels/status_text.hpp"
+#include "widgets/widgets.hpp"
 #include "documents/display_name.hpp"
 #include "ui/layout.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one-line strip under the editor: the last command's outcome on the
 // left, where the document lives on the right.
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "labels/labels.hpp"
 #include "ui/context.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The row of commands across the top of the window.
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "labels/labels.hpp"
 #include "ui/context.hpp"
 

@@ -4,7 +4,7 @@
 // also after an edit elsewhere in the document.
 #include <cstdint>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 namespace ondrel {
 

@@ -4,7 +4,7 @@
 // its outcome in `App::status`.
 #include <filesystem>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "documents/display_name.hpp"
 
 namespace ondrel {

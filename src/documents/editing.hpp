@@ -4,7 +4,7 @@
 // selection to the text, store the new selection and mark the document dirty.
 #include <string_view>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 namespace ondrel {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 namespace ondrel {
 

@@ -1,11 +1,12 @@
-# Core sources never include the toolkit; UI sources form the toolkit layer;
-# app sources draw the program with it.
+# documents: document commands, editing, parsing, preview and outline models, exports; core logic on the model, never the toolkit.
 list(APPEND ONDREL_CORE_SOURCES
   src/documents/block_hash.cpp
   src/documents/display_name.cpp
   src/documents/document_commands.cpp
   src/documents/document_files.cpp
   src/documents/editing.cpp
+  src/documents/export_page.cpp
+  src/documents/exports.cpp
   src/documents/folder_scan.cpp
   src/documents/links.cpp
   src/documents/markdown_parser.cpp
@@ -13,14 +14,5 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/picture_source.cpp
   src/documents/preview_builder.cpp
   src/documents/preview_metrics.cpp
-)
-list(APPEND ONDREL_UI_SOURCES)
-list(APPEND ONDREL_APP_SOURCES
-  src/documents/file_panel.cpp
-  src/documents/format_toolbar.cpp
-  src/documents/outline_panel.cpp
-  src/documents/panel_header.cpp
-  src/documents/preview_blocks.cpp
-  src/documents/preview_panel.cpp
-  src/documents/preview_spans.cpp
+  src/documents/word_count.cpp
 )

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 namespace ondrel {
 

@@ -1,7 +1,6 @@
-# Core sources never include the toolkit; UI sources form the toolkit layer;
-# app sources draw the program with it.
+# labels: the interface texts; core logic on the model, never the toolkit.
 list(APPEND ONDREL_CORE_SOURCES
+  src/labels/fill_template.cpp
   src/labels/labels.cpp
+  src/labels/status_text.cpp
 )
-list(APPEND ONDREL_UI_SOURCES)
-list(APPEND ONDREL_APP_SOURCES)

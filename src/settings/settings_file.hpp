@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 namespace ondrel {
 

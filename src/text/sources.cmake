@@ -1,1 +1,4 @@
-list(APPEND ONDREL_CORE_SOURCES src/text/utf8.cpp)
+# text: UTF-8 helpers; includes nothing of the program.
+list(APPEND ONDREL_PLATFORM_SOURCES
+  src/text/utf8.cpp
+)

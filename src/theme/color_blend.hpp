@@ -1,7 +1,7 @@
 #pragma once
 // Mixing palette colours the way light mixes: in linear RGB, not in the
 // stored sRGB bytes.
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 namespace ondrel {
 

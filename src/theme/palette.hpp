@@ -2,7 +2,7 @@
 // The two constant palettes and the choice between them.
 #include <utility>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 namespace ondrel {
 

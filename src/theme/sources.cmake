@@ -1,13 +1,6 @@
-# Core sources never include the toolkit; UI sources form the toolkit layer;
-# app sources draw the program with it.
+# theme: palettes and the font table; core logic on the model, never the toolkit.
 list(APPEND ONDREL_CORE_SOURCES
   src/theme/cjk_fonts.cpp
   src/theme/color_blend.cpp
   src/theme/palette.cpp
-)
-list(APPEND ONDREL_UI_SOURCES)
-list(APPEND ONDREL_APP_SOURCES
-  src/theme/fonts.cpp
-  src/theme/style.cpp
-  src/theme/theme_widgets.cpp
 )

@@ -1,3 +1,4 @@
+# ui: the toolkit layer; knows nothing of Ondrel (no model, labels or palette types), includes only text/, platform/ and assets/.
 list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
   src/ui/flow_text.cpp

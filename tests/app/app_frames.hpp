@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "app/app.hpp"
+#include "model/app.hpp"
 #include "app/frame_update.hpp"
-#include "app/icons.hpp"
+#include "widgets/icons.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/context.hpp"

@@ -1,4 +1,4 @@
-#include "app/app.hpp"
+#include "model/app.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "app_frames.hpp"
-#include "theme/color.hpp"
-#include "../ui/test_probe_ranges.hpp"
+#include "app/app_frames.hpp"
+#include "widgets/color.hpp"
+#include "ui/test_probe_ranges.hpp"
 
 namespace ondrel {
 namespace {

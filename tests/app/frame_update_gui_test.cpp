@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app_frames.hpp"
+#include "app/app_frames.hpp"
 #include "labels/labels.hpp"
 #include "settings/settings_file.hpp"
-#include "theme/color.hpp"
+#include "widgets/color.hpp"
 #include "theme/palette.hpp"
 
 namespace ondrel {

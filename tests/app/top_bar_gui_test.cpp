@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "../ui/draw_probe.hpp"
-#include "app_frames.hpp"
+#include "ui/draw_probe.hpp"
+#include "app/app_frames.hpp"
 #include "settings/settings_file.hpp"
 
 namespace ondrel {

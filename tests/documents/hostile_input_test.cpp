@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/export_page.hpp"
+#include "documents/export_page.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
 

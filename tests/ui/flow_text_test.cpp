@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless.hpp"
+#include "ui/headless.hpp"
 #include "ui/hyperlink.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"

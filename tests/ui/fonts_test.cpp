@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "headless.hpp"
+#include "ui/headless.hpp"
 
 namespace ui {
 namespace {

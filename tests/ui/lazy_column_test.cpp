@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "headless.hpp"
+#include "ui/headless.hpp"
 #include "ui/layout.hpp"
 
 namespace ui {

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "draw_probe.hpp"
-#include "headless.hpp"
+#include "ui/draw_probe.hpp"
+#include "ui/headless.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/picture.hpp"
 

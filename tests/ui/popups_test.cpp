@@ -3,8 +3,8 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include "draw_probe.hpp"
-#include "headless.hpp"
+#include "ui/draw_probe.hpp"
+#include "ui/headless.hpp"
 
 namespace ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "glyph_probe.hpp"
+#include "ui/glyph_probe.hpp"
 
 namespace ui::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless.hpp"
+#include "ui/headless.hpp"
 #include "ui/layout.hpp"
 
 namespace ui {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "headless.hpp"
+#include "ui/headless.hpp"
 #include "text/utf8.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text_editor_state.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "glyph_probe.hpp"
+#include "ui/glyph_probe.hpp"
 
 namespace ui::test {
 

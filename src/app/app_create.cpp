@@ -1,0 +1,17 @@
+#include "model/app.hpp"
+
+#include "labels/labels.hpp"
+#include "settings/settings_file.hpp"
+#include "theme/palette.hpp"
+
+namespace ondrel {
+
+App App::create() {
+  App app;
+  app.settings = load_settings();
+  std::tie(app.palette, app.is_dark) = resolve_palette(app.settings.theme);
+  app.document = std::string(welcome_for(app.settings.language));
+  return app;
+}
+
+}  // namespace ondrel

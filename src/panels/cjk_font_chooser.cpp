@@ -1,0 +1,61 @@
+#include "panels/cjk_font_chooser.hpp"
+
+#include <string>
+
+#include "labels/labels.hpp"
+#include "widgets/persist.hpp"
+#include "panels/settings_page.hpp"
+#include "theme/cjk_fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/window_shadow.hpp"
+
+namespace ondrel {
+
+namespace {
+
+constexpr float kComboWidth = 180;
+constexpr const char* kComboId = "##cjk_font";
+
+std::string option_name(const CjkFontOption& row, Language language) {
+  return std::string(language == Language::Chinese ? row.name_zh : row.name_en);
+}
+
+}  // namespace
+
+void cjk_font_row(ui::Context& ui, App& app, const Palette& palette, Language language) {
+  const Labels& labels = labels_for(language);
+  settings_row(ui, palette, labels[label::kCjkFont], labels[label::kCjkFontHint],
+               [&] { cjk_font_combo(ui, app, language); });
+}
+
+void cjk_font_combo(ui::Context& ui, App& app, Language language) {
+  std::optional<CjkFontOption> shown = find_cjk_option(app.settings.font_family);
+  if (!shown) shown = find_cjk_option("system");
+  const std::string preview = shown ? option_name(*shown, language) : std::string();
+  // The combo box is the toolkit's: its text must reach the atlas first.
+  ui.fonts().note_text(preview);
+  ui::place_next(ui, {kComboWidth, ImGui::GetFrameHeight()});
+  ImGui::SetNextItemWidth(kComboWidth);
+  if (ImGui::BeginCombo(kComboId, preview.c_str())) {
+    ImGuiWindow* popup = ImGui::GetCurrentWindow();
+    cjk_font_list(ui, app, language);
+    ImGui::EndCombo();
+    ui::paint_window_shadow(popup, ui.style().popup_shadow, ui.style().menu_rounding);
+  }
+}
+
+void cjk_font_list(ui::Context& ui, App& app, Language language) {
+  for (const CjkFontOption& row : cjk_font_options) {
+    const std::string name = option_name(row, language);
+    ui.fonts().note_text(name);
+    ImGui::PushID(row.id.data(), row.id.data() + row.id.size());
+    // Saved again also when the row was chosen already.
+    if (ImGui::Selectable(name.c_str(), app.settings.font_family == row.id)) {
+      app.settings.font_family = std::string(row.id);
+      persist_settings(app.settings, ui);
+    }
+    ImGui::PopID();
+  }
+}
+
+}  // namespace ondrel

@@ -1,0 +1,51 @@
+#include "panels/editor_column.hpp"
+
+#include <algorithm>
+
+#include "panels/editor_geometry.hpp"
+#include "widgets/color.hpp"
+#include "widgets/style.hpp"
+#include "ui/layout.hpp"
+#include "ui/text_editor.hpp"
+
+namespace ondrel {
+
+namespace {
+
+void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorGeometry& geometry) {
+  ui::add_space(ctx, geometry.space);
+  ui::RegionOptions column;
+  column.flow = ui::Flow::TopDown;
+  column.center_cross = false;
+  column.width = geometry.column;
+  column.min_width = geometry.column;
+  ui::begin_region(ctx, column);
+
+  ui::TextEditorOptions options;
+  // A hand-edited body size outside 6..72 is clamped here, not in the file.
+  options.font = {ui::kProportional, usable_body_size(app.settings.font_size)};
+  options.hint = labels[label::kStartWriting];
+  options.fill = to_imgui(app.palette.background);
+  options.margin = {4, 4, 2, 2};
+  options.width = -1;
+  options.min_rows = 1;
+  const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, app.document, options);
+  ui::end_region(ctx);
+
+  if (response.changed) app.dirty = true;
+  if (response.cursor_range) {
+    const auto [anchor, cursor] = *response.cursor_range;
+    app.selection = Selection{std::min(anchor, cursor), std::max(anchor, cursor)};
+  }
+}
+
+}  // namespace
+
+void editor_column(ui::Context& ctx, App& app, const Labels& labels) {
+  const EditorGeometry geometry = editor_geometry(ui::available(ctx).x);
+  ui::begin_row(ctx);
+  editor_body(ctx, app, labels, geometry);
+  ui::end_region(ctx);
+}
+
+}  // namespace ondrel

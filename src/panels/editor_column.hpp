@@ -1,0 +1,15 @@
+#pragma once
+// The editor column: the document's text editor in a centred column at most
+// 880 points wide, reporting the user's edits (`dirty`) and selection.
+#include "model/app.hpp"
+#include "labels/labels.hpp"
+#include "ui/context.hpp"
+
+namespace ondrel {
+
+// The editor's fixed widget id, the same every frame.
+inline constexpr const char* kEditorId = "document_editor";
+
+void editor_column(ui::Context& ctx, App& app, const Labels& labels);
+
+}  // namespace ondrel

@@ -1,0 +1,164 @@
+#include "panels/file_panel.hpp"
+
+#include "widgets/icons.hpp"
+#include "widgets/widgets.hpp"
+#include "documents/display_name.hpp"
+#include "documents/document_commands.hpp"
+#include "documents/folder_scan.hpp"
+#include "labels/labels.hpp"
+#include "platform/platform.hpp"
+#include "widgets/color.hpp"
+#include "widgets/fonts.hpp"
+#include "ui/layout.hpp"
+#include "ui/response.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/text.hpp"
+
+namespace ondrel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kIndent = 14;
+constexpr float kFolderRowHeight = 30;
+constexpr float kFileRowHeight = 32;
+constexpr float kRowRounding = 6;
+const ui::FontSpec kTitleFont{kHarmonyBold, 14.5f};
+const ui::FontSpec kFolderFont{kHarmonyMedium, 13};
+const ui::FontSpec kFileFont{ui::kProportional, 13.5f};
+const ui::FontSpec kCurrentFileFont{kHarmonySemibold, 13.5f};
+
+// Keyed by the path, so a row keeps its id when a folder above it opens
+// between the press and the release.
+ImGuiID row_id(const fs::path& path) {
+  const fs::path::string_type& native = path.native();
+  const char* bytes = reinterpret_cast<const char*>(native.data());
+  return ImGui::GetID(bytes, bytes + native.size() * sizeof(fs::path::value_type));
+}
+
+ui::Response tree_row(ui::Context& ctx, const fs::path& path, float height) {
+  const ImRect rect = ui::allocate(ctx, {ui::available(ctx).x, height});
+  return ui::sense_click(ctx, rect, row_id(path));
+}
+
+void paint_row(ui::Context& ctx, const ui::Response& row, int depth, Color32 fill, Icon kind, float icon_x,
+               float text_x, std::string_view name, const ui::FontSpec& font, Color32 color) {
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  if (fill.a != 0) list->AddRectFilled(row.rect.Min, row.rect.Max, to_imgui(fill), kRowRounding);
+  const float x0 = row.rect.Min.x + kIndent * static_cast<float>(depth);
+  const float cy = row.rect.GetCenter().y;
+  paint_icon(ctx, list, kind, ui::centred_square({x0 + icon_x, cy}, 15), color);
+  ui::paint_text(ctx, list, {x0 + text_x, cy - font.size * 0.5f}, name, font, to_imgui(color));
+}
+
+void folder_row(ui::Context& ctx, const Palette& palette, const FileNode& node, std::set<fs::path>& expanded,
+                const std::optional<fs::path>& current, std::optional<fs::path>& clicked, int depth) {
+  const bool open = expanded.contains(node.path);
+  const ui::Response row = tree_row(ctx, node.path, kFolderRowHeight);
+  if (row.visible) {
+    const Color32 color = row.hovered ? palette.text : palette.text_secondary;
+    const Color32 fill = row.hovered ? palette.hover : Color32{};
+    paint_row(ctx, row, depth, fill, Icon::FolderOpen, 24, 39, node.name, kFolderFont, color);
+    const float x0 = row.rect.Min.x + kIndent * static_cast<float>(depth);
+    paint_icon(ctx, ImGui::GetWindowDrawList(), open ? Icon::ChevronDown : Icon::ChevronRight,
+               ui::centred_square({x0 + 9, row.rect.GetCenter().y}, 14), color);
+  }
+  if (row.clicked) {
+    if (open) {
+      expanded.erase(node.path);
+    } else {
+      expanded.insert(node.path);
+    }
+  }
+  // Drawn as the row was before the click: the change shows from the next frame.
+  if (open) draw_tree(ctx, palette, node.children, expanded, current, clicked, depth + 1);
+}
+
+void file_row(ui::Context& ctx, const Palette& palette, const FileNode& node, const std::optional<fs::path>& current,
+              std::optional<fs::path>& clicked, int depth) {
+  const bool is_current = current && *current == node.path;
+  const ui::Response row = tree_row(ctx, node.path, kFileRowHeight);
+  if (row.visible) {
+    const Color32 fill = is_current ? palette.active : row.hovered ? palette.hover : Color32{};
+    const Color32 color = is_current || row.hovered ? palette.text : palette.text_secondary;
+    paint_row(ctx, row, depth, fill, Icon::FileText, 24, 41, node.name, is_current ? kCurrentFileFont : kFileFont,
+              color);
+  }
+  if (row.clicked) clicked = node.path;
+}
+
+}  // namespace
+
+void draw_tree(ui::Context& ctx, const Palette& palette, const std::vector<FileNode>& nodes,
+               std::set<fs::path>& expanded, const std::optional<fs::path>& current,
+               std::optional<fs::path>& clicked, int depth) {
+  for (const FileNode& node : nodes) {
+    if (node.is_dir) {
+      folder_row(ctx, palette, node, expanded, current, clicked, depth);
+    } else {
+      file_row(ctx, palette, node, current, clicked, depth);
+    }
+  }
+}
+
+void file_tree_body(ui::Context& ctx, App& app) {
+  // Opening a file replaces `file_tree`, so the rows are drawn from copies.
+  const std::vector<FileNode> tree = clone_file_nodes(app.file_tree);
+  const std::optional<fs::path> current = app.current_file;
+  std::optional<fs::path> clicked;
+  ui::RegionOptions column;
+  column.flow = ui::Flow::TopDown;
+  column.center_cross = false;
+  column.spacing = {-1, 0};  // rows stand directly under each other
+  ui::begin_region(ctx, column);
+  draw_tree(ctx, app.palette, tree, app.expanded_folders, current, clicked, 0);
+  ui::end_region(ctx);
+  if (clicked) open_file(app, *clicked);
+}
+
+void file_panel_header(ui::Context& ctx, App& app) {
+  const Palette& palette = app.palette;
+  const Labels& labels = labels_for(app.settings.language);
+  ui::add_space(ctx, 4);
+  icon(ctx, Icon::Library, palette.text_secondary, 19);
+  ui::add_space(ctx, 4);
+  styled_label(ctx, labels[label::kFiles], kTitleFont, palette.text);
+
+  ui::begin_right_to_left(ctx);
+  if (icon_button(ctx, Icon::RefreshCw, 15, palette.text_secondary, palette.text, labels[label::kRefresh]).clicked &&
+      app.folder) {
+    app.file_tree = scan_folder(*app.folder);
+  }
+  if (icon_button(ctx, Icon::FolderOpen, 16, palette.text_secondary, palette.text, labels[label::kChooseFolder])
+          .clicked) {
+    if (std::optional<fs::path> chosen = platform::choose_folder_dialog()) {
+      app.folder = *chosen;
+      app.file_tree = scan_folder(*chosen);
+      app.expanded_folders.clear();
+      app.status = StatusMessage{StatusMessage::LoadedFolder, path_text(*chosen)};
+    }
+  }
+  ui::end_region(ctx);
+}
+
+void file_panel(ui::Context& ctx, App& app) {
+  const Palette& palette = app.palette;
+  const Labels& labels = labels_for(app.settings.language);
+  ui::begin_row(ctx);
+  file_panel_header(ctx, app);
+  ui::end_region(ctx);
+  ui::add_space(ctx, 8);
+
+  if (!app.folder) {
+    empty_state(ctx, palette, Icon::FolderOpen, labels[label::kNoFolderOpen], labels[label::kNoFolderHint]);
+  } else if (app.file_tree.empty()) {
+    empty_state(ctx, palette, Icon::FileText, labels[label::kNoDocuments], labels[label::kNoDocumentsHint]);
+  } else {
+    ui::begin_scroll_area(ctx, "file_tree", {-1, to_imgui(palette.surface)});
+    file_tree_body(ctx, app);
+    ui::end_scroll_area(ctx);
+  }
+}
+
+}  // namespace ondrel

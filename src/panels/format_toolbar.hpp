@@ -1,0 +1,11 @@
+#pragma once
+// The row of formatting buttons above the editor.
+#include "model/app.hpp"
+#include "labels/labels.hpp"
+#include "ui/context.hpp"
+
+namespace ondrel {
+
+void format_toolbar(ui::Context& ctx, const Palette& palette, bool is_dark, const Labels& labels, App& app);
+
+}  // namespace ondrel

@@ -1,0 +1,38 @@
+#pragma once
+// The preview's drawing steps below the panel: blocks, the runs of a
+// paragraph or list item, tables. Each draws into the current layout region
+// of the context; sizes are in points, colours palette roles.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/app.hpp"
+#include "ui/context.hpp"
+
+namespace ondrel {
+
+using BaseFolder = std::optional<std::filesystem::path>;
+
+// One block with the spaces around it (quotes draw their own blocks inside).
+void render_block(ui::Context& ctx, const Block& block, float body_size, const BaseFolder& base,
+                  const Palette& palette);
+void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float body_size, const BaseFolder& base,
+                   const Palette& palette);
+
+// Contents of a paragraph's wrapping row.
+void paragraph_row(ui::Context& ctx, const std::vector<Span>& spans, float body_size, const Palette& palette);
+// Contents of a list item's wrapping row: its marker, then its runs.
+void list_item_row(ui::Context& ctx, std::string_view marker, const std::vector<Span>& spans, float body_size,
+                   const Palette& palette);
+// One widget per run; linked runs are hyperlinks that open their destination.
+void render_spans(ui::Context& ctx, const std::vector<Span>& spans, float body_size, Color32 text_color,
+                  Color32 code_color);
+
+void table_grid(ui::Context& ctx, const std::vector<std::vector<std::string>>& rows, float body_size,
+                const Palette& palette);
+void table_cells(ui::Context& ctx, const std::vector<std::vector<std::string>>& rows, float body_size,
+                 const Palette& palette);
+
+}  // namespace ondrel

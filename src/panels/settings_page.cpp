@@ -1,0 +1,206 @@
+#include "panels/settings_page.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+#include "widgets/icons.hpp"
+#include "widgets/widgets.hpp"
+#include "panels/cjk_font_chooser.hpp"
+#include "widgets/persist.hpp"
+#include "widgets/color.hpp"
+#include "widgets/fonts.hpp"
+#include "widgets/theme_widgets.hpp"
+#include "ui/layout.hpp"
+#include "ui/separator.hpp"
+#include "ui/slider.hpp"
+#include "ui/text.hpp"
+
+namespace ondrel {
+
+namespace {
+
+const ui::FontSpec kHeadingFont{kHarmonyBold, 17.0f};
+const ui::FontSpec kTitleFont{kHarmonyMedium, 14.0f};
+const ui::FontSpec kDescriptionFont{ui::kProportional, 12.5f};
+const ui::FontSpec kFixedFont{ui::kMonospace, 12.5f};  // version, key combinations
+const ui::FontSpec kMeaningFont{ui::kProportional, 13.0f};
+
+constexpr float kControlRoom = 264;
+constexpr float kLeastLeftWidth = 120;
+constexpr float kAfterHeading = 8;
+constexpr float kAfterShortcutsHeading = 6;
+constexpr float kAfterRow = 10;
+constexpr float kAfterShortcut = 4;
+const ImVec2 kPillSpacing{6, 0};
+constexpr std::string_view kVersionText = "Ondrel 0.1.0";
+
+struct Pill {
+  std::string_view text;
+  std::optional<Icon> icon;
+};
+
+// A run of pills, first one rightmost; the index of the one clicked.
+std::optional<std::size_t> pill_run(ui::Context& ui, const Palette& palette, std::span<const Pill> pills,
+                                    std::size_t selected) {
+  std::optional<std::size_t> clicked;
+  ui::begin_region(ui, {ui::Flow::RightToLeft, false, true, -1, -1, 0, kPillSpacing});
+  for (std::size_t i = 0; i < pills.size(); ++i) {
+    if (secondary_button(ui, palette, pills[i].icon, pills[i].text, i == selected).clicked) clicked = i;
+  }
+  ui::end_region(ui);
+  return clicked;
+}
+
+void heading(ui::Context& ui, const Palette& palette, std::string_view text, float space_after) {
+  styled_label(ui, text, kHeadingFont, palette.text);
+  ui::add_space(ui, space_after);
+}
+
+void section_break(ui::Context& ui) {
+  ui::add_space(ui, 6);
+  ui::separator(ui);
+  ui::add_space(ui, 10);
+}
+
+void appearance_section(ui::Context& ui, App& app, const Palette& palette, Language language, const Labels& labels) {
+  heading(ui, palette, labels[label::kAppearance], kAfterHeading);
+  settings_row(ui, palette, labels[label::kTheme], labels[label::kThemeHint],
+               [&] { theme_pills(ui, palette, labels, app.settings.theme, app); });
+  ui::add_space(ui, kAfterRow);
+  settings_row(ui, palette, labels[label::kBodySize], labels[label::kBodySizeHint], [&] {
+    const ui::SliderResponse r = ui::slider(ui, "body_size", app.settings.font_size, {11, 26, 1, " px"});
+    if (r.changed || r.lost_focus) persist_settings(app.settings, ui);
+  });
+  ui::add_space(ui, kAfterRow);
+  cjk_font_row(ui, app, palette, language);
+  ui::add_space(ui, kAfterRow);
+  section_break(ui);
+}
+
+void language_section(ui::Context& ui, App& app, const Palette& palette, Language language, const Labels& labels) {
+  heading(ui, palette, labels[label::kLanguage], kAfterHeading);
+  settings_row(ui, palette, labels[label::kInterfaceLanguage], labels[label::kLanguageHint],
+               [&] { language_pills(ui, palette, language, app); });
+  ui::add_space(ui, kAfterRow);
+  section_break(ui);
+}
+
+struct PanelRow {
+  std::size_t title, hint;
+  bool Settings::*shown;
+};
+constexpr std::array<PanelRow, 3> kPanelRows{{
+    {label::kFileTreeRow, label::kFileTreeHint, &Settings::show_file_panel},
+    {label::kOutlineRow, label::kOutlineHint, &Settings::show_outline_panel},
+    {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel},
+}};
+
+void panels_section(ui::Context& ui, App& app, const Palette& palette, const Labels& labels) {
+  heading(ui, palette, labels[label::kPanels], kAfterHeading);
+  for (const PanelRow& row : kPanelRows) {
+    settings_row(ui, palette, labels[row.title], labels[row.hint], [&] {
+      if (toggle_switch(ui, palette, app.settings.*row.shown).changed) persist_settings(app.settings, ui);
+    });
+    ui::add_space(ui, kAfterRow);
+  }
+  section_break(ui);
+}
+
+struct Shortcut {
+  std::string_view keys;
+  std::size_t meaning;
+};
+constexpr std::array<Shortcut, 6> kShortcuts{{
+    {"Ctrl / Cmd + N", label::kNewDocument},
+    {"Ctrl / Cmd + O", label::kOpenFile},
+    {"Ctrl / Cmd + S", label::kSaveShortcut},
+    {"Ctrl / Cmd + B", label::kBoldTip},
+    {"Ctrl / Cmd + I", label::kItalicTip},
+    {"Ctrl / Cmd + ,", label::kOpenSettings},
+}};
+
+void version_and_shortcuts(ui::Context& ui, const Palette& palette, const Labels& labels) {
+  settings_row(ui, palette, labels[label::kVersion], "",
+               [&] { styled_label(ui, kVersionText, kFixedFont, palette.text_secondary); });
+  ui::add_space(ui, kAfterRow);
+  section_break(ui);
+  heading(ui, palette, labels[label::kShortcuts], kAfterShortcutsHeading);
+  for (const Shortcut& s : kShortcuts) {
+    shortcut_row(ui, s.keys, labels[s.meaning], palette.text_secondary, palette.text);
+    ui::add_space(ui, kAfterShortcut);
+  }
+}
+
+}  // namespace
+
+void settings_row(ui::Context& ui, const Palette& palette, std::string_view title, std::string_view description,
+                  const std::function<void()>& control) {
+  ui::begin_row(ui);
+  const float width = std::max(kLeastLeftWidth, ui::available(ui).x - kControlRoom);
+  ui::begin_region(ui, {ui::Flow::TopDown, false, false, width, -1, width});
+  // A column lower than the row (a title alone) sits in its middle, level
+  // with the control.
+  const float least = description.empty()
+                          ? kTitleFont.size
+                          : kTitleFont.size + ImGui::GetStyle().ItemSpacing.y + kDescriptionFont.size;
+  const float lift = (ui.style().interact_size.y - least) * 0.5f;
+  if (lift > 0) ui::add_space(ui, lift);
+  styled_label(ui, title, kTitleFont, palette.text);
+  if (!description.empty()) ui::wrapped_label(ui, description, kDescriptionFont, to_imgui(palette.text_secondary));
+  ui::end_region(ui);
+  ui::begin_right_to_left(ui);
+  control();
+  ui::end_region(ui);
+  ui::end_region(ui);
+}
+
+void theme_pills(ui::Context& ui, const Palette& palette, const Labels& labels, Theme theme, App& app) {
+  constexpr std::array<Theme, 3> kValues{Theme::Light, Theme::Dark, Theme::System};
+  const std::array<Pill, 3> pills{{{labels[label::kLight], Icon::Sun},
+                                   {labels[label::kDark], Icon::Moon},
+                                   {labels[label::kSystem], Icon::Monitor}}};
+  const auto selected = static_cast<std::size_t>(std::find(kValues.begin(), kValues.end(), theme) - kValues.begin());
+  if (const auto clicked = pill_run(ui, palette, pills, selected)) {
+    app.settings.theme = kValues[*clicked];
+    persist_settings(app.settings, ui);
+  }
+}
+
+void language_pills(ui::Context& ui, const Palette& palette, Language language, App& app) {
+  constexpr std::array<Language, 2> kValues{Language::English, Language::Chinese};
+  const std::array<Pill, 2> pills{{{"English", std::nullopt}, {"中文", std::nullopt}}};
+  const std::size_t selected = language == Language::Chinese ? 1 : 0;
+  if (const auto clicked = pill_run(ui, palette, pills, selected)) {
+    app.settings.language = kValues[*clicked];
+    persist_settings(app.settings, ui);
+  }
+}
+
+void shortcut_row(ui::Context& ui, std::string_view keys, std::string_view meaning, Color32 key_color,
+                  Color32 meaning_color) {
+  ui::begin_row(ui);
+  ui::add_space(ui, 2);
+  styled_label(ui, keys, kFixedFont, key_color);
+  ui::add_space(ui, 12);
+  styled_label(ui, meaning, kMeaningFont, meaning_color);
+  ui::end_region(ui);
+}
+
+void settings_page(ui::Context& ctx, App& app) {
+  const Palette palette = app.palette;
+  const Language language = app.settings.language;
+  const Labels& labels = labels_for(language);
+  // Every row spans the whole width of the window's content.
+  const float width = ui::available(ctx).x;
+  ui::begin_region(ctx, {ui::Flow::TopDown, false, false, -1, -1, width});
+  appearance_section(ctx, app, palette, language, labels);
+  language_section(ctx, app, palette, language, labels);
+  panels_section(ctx, app, palette, labels);
+  version_and_shortcuts(ctx, palette, labels);
+  // Closing the column registers its size with the window, which scrolls.
+  ui::end_region(ctx);
+}
+
+}  // namespace ondrel

@@ -1,0 +1,77 @@
+#include "widgets/fonts.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "assets/assets.hpp"
+#include "platform/platform.hpp"
+#include "ui/style.hpp"
+
+namespace ondrel {
+
+namespace {
+
+// Inter stands in for the variable face: one static file per weight.
+constexpr std::pair<const char*, const char*> kWeights[] = {
+    {kHarmony, "Inter-Regular.otf"},
+    {kHarmonyMedium, "Inter-Medium.otf"},
+    {kHarmonySemibold, "Inter-SemiBold.otf"},
+    {kHarmonyBold, "Inter-Bold.otf"},
+};
+
+ui::FontData embedded_face(const char* file) {
+  ui::FontData data;
+  if (const auto bytes = assets::find(file)) data.bytes = *bytes;  // constant, never copied
+  return data;
+}
+
+void append_unless_present(std::vector<std::string>& family, const std::string& name) {
+  if (std::find(family.begin(), family.end(), name) == family.end()) family.push_back(name);
+}
+
+}  // namespace
+
+ui::FontDefinitions font_definitions(const std::optional<std::filesystem::path>& cjk_file) {
+  ui::FontDefinitions d = ui::FontManager::default_definitions();
+  for (const auto& [name, file] : kWeights) d.data[name] = embedded_face(file);
+
+  bool have_cjk = false;
+  if (cjk_file) {
+    if (platform::Result<std::string> bytes = platform::read_binary_file(*cjk_file)) {
+      ui::FontData cjk;
+      cjk.owned = std::move(bytes.value());
+      cjk.face_index = 0;  // a collection's first face
+      d.data[kCjk] = std::move(cjk);
+      have_cjk = true;
+    }
+  }
+
+  std::vector<std::string>& proportional = d.families[ui::kProportional];
+  proportional.insert(proportional.begin(), kHarmony);
+  const std::vector<std::string> toolkit_faces(proportional.begin() + 1, proportional.end());
+  for (const char* named : {kHarmonyMedium, kHarmonySemibold, kHarmonyBold}) {
+    std::vector<std::string> family{named};
+    family.insert(family.end(), toolkit_faces.begin(), toolkit_faces.end());
+    if (have_cjk) family.emplace_back(kCjk);
+    d.families[named] = std::move(family);
+  }
+  if (have_cjk) {
+    append_unless_present(proportional, kCjk);
+    append_unless_present(d.families[ui::kMonospace], kCjk);
+  }
+  return d;
+}
+
+void install_fonts(ui::Context& ctx, const std::optional<std::filesystem::path>& cjk_file) {
+  ctx.fonts().install(font_definitions(cjk_file));
+}
+
+void refresh_fonts(App& app, ui::Context& ctx, CjkFontTable table) {
+  if (app.applied_font_family && *app.applied_font_family == app.settings.font_family) return;
+  const std::optional<std::string_view> path = cjk_font_for_choice(app.settings.font_family, table);
+  install_fonts(ctx, path ? std::optional<std::filesystem::path>(*path) : std::nullopt);
+  app.applied_font_family = app.settings.font_family;
+}
+
+}  // namespace ondrel

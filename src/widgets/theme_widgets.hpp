@@ -1,0 +1,20 @@
+#pragma once
+// The settings page's animated on/off switch and one row of a pop-up menu.
+#include <string_view>
+
+#include "model/app.hpp"
+#include "widgets/icons.hpp"
+#include "ui/context.hpp"
+#include "ui/response.hpp"
+
+namespace ondrel {
+
+// A 40 × 22 switch for `value`; a click flips it and marks the response
+// changed. The knob slides and the track blends over the animation time.
+ui::Response toggle_switch(ui::Context& ui, const Palette& palette, bool& value);
+
+// One menu row, at least 200 wide; true when clicked, which also closes the
+// pop-up holding it.
+bool popup_item(ui::Context& ui, const Palette& palette, Icon icon, std::string_view text);
+
+}  // namespace ondrel

@@ -1,0 +1,104 @@
+#include "panels/format_toolbar.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/app_frames.hpp"
+#include "ui/draw_probe.hpp"
+
+namespace ondrel {
+namespace {
+
+using test::AppFrames;
+
+// The toolbar's 17-point icons, left to right: the band below the top bar.
+std::vector<ImRect> toolbar_icons() {
+  std::vector<ImRect> icons;
+  for (const auto& image : ui::test::drawn_images()) {
+    if (image.rect.Min.y > 56 && image.rect.Max.y < 120 && image.rect.GetWidth() == 17) icons.push_back(image.rect);
+  }
+  std::sort(icons.begin(), icons.end(), [](const ImRect& a, const ImRect& b) { return a.Min.x < b.Min.x; });
+  return icons;
+}
+
+class FormatToolbar : public ::testing::Test {
+ protected:
+  void start(Language language = Language::English) {
+    f.app.settings.language = language;
+    for (int i = 0; i < 4; ++i) f.frame();
+    icons = toolbar_icons();
+    ASSERT_EQ(icons.size(), 14u);
+  }
+  void click(std::size_t button) { f.click(icons.at(button).GetCenter()); }
+
+  AppFrames f;
+  std::vector<ImRect> icons;
+};
+
+TEST_F(FormatToolbar, FourteenButtonsInFourGroups) {
+  start();
+  // 30-point buttons 2 apart; 6 more after the 3rd, 7th and 10th.
+  for (std::size_t i = 1; i < icons.size(); ++i) {
+    const bool group_starts = i == 3 || i == 7 || i == 10;
+    EXPECT_FLOAT_EQ(icons[i].GetCenter().x - icons[i - 1].GetCenter().x, group_starts ? 38 : 32) << "button " << i;
+  }
+  EXPECT_FLOAT_EQ(icons[0].GetCenter().y, icons[13].GetCenter().y);  // one line at this width
+}
+
+TEST_F(FormatToolbar, HeadingOneTogglesTheMarkerAtOnce) {
+  start();
+  f.app.document = "title\nbody";
+  f.app.selection = Selection{2, 8};
+  click(0);
+  EXPECT_EQ(f.app.document, "# title\nbody");
+  EXPECT_TRUE(f.app.dirty);
+  click(0);
+  EXPECT_EQ(f.app.document, "title\nbody");
+}
+
+TEST_F(FormatToolbar, ButtonsRunTheirOperations) {
+  struct Case {
+    std::size_t button;
+    const char* result;
+  };
+  const Case cases[] = {
+      {1, "## ab"},  {2, "### ab"},   {3, "**a**b"}, {4, "*a*b"},      {5, "~~a~~b"},
+      {6, "`a`b"},   {7, "- ab"},     {8, "1. ab"},  {9, "> ab"},      {10, "[a](https://)b"},
+      {11, "![a](image.png)b"},       {13, "\n---\nab"},
+  };
+  start();
+  for (const Case& c : cases) {
+    f.app.document = "ab";
+    f.app.selection = Selection{0, 1};
+    click(c.button);
+    EXPECT_EQ(f.app.document, c.result) << "button " << c.button;
+  }
+}
+
+TEST_F(FormatToolbar, TableAndPlaceholdersFollowTheInterfaceLanguage) {
+  struct Case {
+    Language language;
+    const char* table;
+    const char* bold;
+  };
+  const Case cases[] = {
+      {Language::English, "\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n", "**bold**"},
+      {Language::Chinese, "\n| 列 1 | 列 2 |\n| --- | --- |\n| 内容 | 内容 |\n", "**加粗**"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    start(c.language);
+    f.app.document = "abc";
+    f.app.selection = Selection{0, 2};
+    click(12);
+    EXPECT_EQ(f.app.document, std::string(c.table) + "abc");
+    f.app.document.clear();
+    f.app.selection = Selection{0, 0};
+    click(3);
+    EXPECT_EQ(f.app.document, c.bold);
+  }
+}
+
+}  // namespace
+}  // namespace ondrel

@@ -1,0 +1,98 @@
+#include "panels/settings_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include "panels/settings_frames.hpp"
+
+namespace ondrel {
+namespace {
+
+using test::AppFrames;
+
+// The title bar's buttons, from the toolkit's layout of it: each a square
+// of the title's font size plus the frame padding, at the bar's two ends.
+constexpr float kTitleFontSize = 16;  // the body size
+ImVec2 close_button(ImGuiWindow* w) {
+  const ImGuiStyle& s = ImGui::GetStyle();
+  return {w->Rect().Max.x - s.FramePadding.x - kTitleFontSize * 0.5f, w->Pos.y + s.FramePadding.y + kTitleFontSize * 0.5f};
+}
+ImVec2 collapse_button(ImGuiWindow* w) {
+  const ImGuiStyle& s = ImGui::GetStyle();
+  return {w->Pos.x + s.FramePadding.x + kTitleFontSize * 0.5f, w->Pos.y + s.FramePadding.y + kTitleFontSize * 0.5f};
+}
+
+TEST(SettingsWindow, OpensAtItsDefaultSizeAndResizesWithinItsLimits) {
+  AppFrames f;
+  f.frame();
+  EXPECT_EQ(test::shown_window("Settings"), nullptr);
+  f.press_ctrl(GLFW_KEY_COMMA);
+  for (int i = 0; i < 3; ++i) f.frame();
+  ImGuiWindow* w = test::shown_window("Settings");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Size.x, 560);
+  EXPECT_EQ(w->Size.y, 640);
+
+  struct Case {
+    ImVec2 corner_to;
+    float width, height;
+  } cases[] = {
+      {{w->Pos.x + 2000, w->Pos.y + 700}, 720, 700},  // no wider than 720
+      {{w->Pos.x + 10, w->Pos.y + 10}, 480, 300},     // no narrower than 480, no lower than 300
+      {{w->Pos.x + 600, w->Pos.y + 900}, 600, 900},   // no limit on the height
+  };
+  for (const Case& c : cases) {
+    test::resize(f, w, c.corner_to);
+    EXPECT_EQ(w->Size.x, c.width);
+    EXPECT_EQ(w->Size.y, c.height);
+  }
+  EXPECT_TRUE(f.app.settings_open);
+}
+
+TEST(SettingsWindow, CollapsingKeepsItOpenAndTheCloseButtonClosesIt) {
+  AppFrames f;
+  test::open_settings(f);
+  ImGuiWindow* w = test::shown_window("Settings");
+  ASSERT_NE(w, nullptr);
+
+  f.click(collapse_button(w));
+  f.frame();  // the toolkit folds the window at its next showing
+  EXPECT_TRUE(w->Collapsed);
+  EXPECT_TRUE(f.app.settings_open);
+  EXPECT_NE(test::shown_window("Settings"), nullptr);
+  EXPECT_FALSE(test::drew_line(f, {"harmony-bold", 17}, "Appearance"));  // no page
+
+  f.click(collapse_button(w));
+  f.frame();
+  EXPECT_FALSE(w->Collapsed);
+  EXPECT_TRUE(test::drew_line(f, {"harmony-bold", 17}, "Appearance"));
+
+  f.click(close_button(w));
+  EXPECT_FALSE(f.app.settings_open);
+  f.frame();
+  EXPECT_EQ(test::shown_window("Settings"), nullptr);
+}
+
+TEST(SettingsWindow, ItsShadowIsDrawnRightBehindIt) {
+  AppFrames f;
+  test::open_settings(f);
+  ImGuiWindow* w = test::shown_window("Settings");
+  ImGuiWindow* shadow = test::shown_window("##shadow/Settings");
+  ASSERT_TRUE(w && shadow);
+  const ImDrawData* data = ImGui::GetDrawData();
+  int window_list = -1, shadow_list = -1;
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    if (data->CmdLists[l] == w->DrawList) window_list = l;
+    if (data->CmdLists[l] == shadow->DrawList) shadow_list = l;
+  }
+  EXPECT_EQ(shadow_list + 1, window_list);  // above the panels, below the window
+  ImRect painted(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+  for (const ImDrawVert& v : shadow->DrawList->VtxBuffer) painted.Add(v.pos);
+  const ImRect r = w->Rect();
+  // Offset 6 down, blurred over 24: mostly below the window, a little above.
+  EXPECT_GT(painted.Max.y, r.Max.y + 12);
+  EXPECT_LT(painted.Min.y, r.Min.y);
+  EXPECT_LT(painted.Min.x, r.Min.x);
+}
+
+}  // namespace
+}  // namespace ondrel
