@@ -435,6 +435,11 @@ void write_creates_and_replaces() {
   // The replaced file keeps its attributes.
   const fs::path hidden = dir.write(L"hidden.md", "old");
   SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
+  // Wine keeps the attribute in an extended attribute of the Unix file.
+  if (!(GetFileAttributesW(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN)) {
+    std::printf("  skipped: this file system keeps no hidden attribute\n");
+    return;
+  }
   CHECK_EQ(error_text(write_file_replacing(hidden, "new")), std::string("<no error>"), "hidden file");
   CHECK_EQ(contents(hidden), std::string("new"), "hidden file");
   CHECK((GetFileAttributesW(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
