@@ -51,8 +51,9 @@ mkdir -p "$locked"
 printf 'old contents' >"$locked/doc.md"
 chmod 555 "$locked"
 
+# The test opens no dialog; a hang is a failure, not a stalled CI run.
 status=0
-"${run[@]}" "$wine" "$out/windows_layer_tests.exe" || status=$?
+timeout 300 "${run[@]}" "$wine" "$out/windows_layer_tests.exe" || status=$?
 done_at=$(ms)
 
 echo "windows tests: build $((built - start)) ms, wine prefix $((made - built)) ms, run $((done_at - made)) ms"
