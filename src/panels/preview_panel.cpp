@@ -40,11 +40,11 @@ const std::vector<std::uint64_t>& block_keys(ui::Context& ctx, const std::vector
 }
 
 // What every block's height depends on besides the block: the body size,
-// the fonts (a full atlas build may bring other faces) and, for pictures,
+// the fonts (every atlas change: new glyphs or sizes measure anew) and, for pictures,
 // the folder they are found in.
 std::uint64_t layout_key(ui::Context& ctx, float body_size, const BaseFolder& base) {
   std::uint64_t key = std::bit_cast<std::uint32_t>(body_size);
-  key = key * 1000003u + static_cast<std::uint64_t>(ctx.fonts().full_rebuild_count());
+  key = key * 1000003u + static_cast<std::uint64_t>(ctx.fonts().rebuild_count());
   key = key * 1000003u + (base ? std::hash<std::string>{}(path_text(*base)) : 0);
   return key;
 }

@@ -22,7 +22,7 @@ struct LayoutKey {
 };
 
 LayoutKey layout_key(Context& ctx, std::uint64_t key, std::string_view text, float width) {
-  return {key, text.data(), text.size(), std::bit_cast<std::uint32_t>(width), ctx.fonts().full_rebuild_count()};
+  return {key, text.data(), text.size(), std::bit_cast<std::uint32_t>(width), ctx.fonts().rebuild_count()};
 }
 
 struct WrapState {
