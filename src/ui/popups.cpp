@@ -4,7 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <vector>
+#include <deque>
 
 namespace ui {
 
@@ -19,8 +19,10 @@ struct OpenContainer {
   ImDrawListSplitter splitter;
 };
 
-std::vector<OpenContainer>& open_stack(Context& ctx) {
-  return ctx.widget_state<std::vector<OpenContainer>>(ImHashStr("ui.open_containers"));
+// A deque: a splitter must not be copied while split (its channels would
+// share their buffers), and a vector would copy it when it grows.
+std::deque<OpenContainer>& open_stack(Context& ctx) {
+  return ctx.widget_state<std::deque<OpenContainer>>(ImHashStr("ui.open_containers"));
 }
 
 void begin_container(Context& ctx, ImGuiID id, const FrameStyle& frame, bool modal, ImU32 backdrop, float width) {
@@ -100,6 +102,11 @@ bool begin_popup_menu(Context& ctx, const char* id, const Response& anchor, cons
     } else {
       ImGui::OpenPopupEx(popup, ImGuiPopupFlags_None);
     }
+  }
+  // Escape closes the topmost pop-up only (a menu opened from it goes first).
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (!g.OpenPopupStack.empty() && g.OpenPopupStack.back().PopupId == popup && consume_escape(ctx) > 0) {
+    close_popup(popup);
   }
   // Below the anchor: left edges aligned, or right edges for an anchor in
   // the right half of the window, so the menu never leaves it on the right.

@@ -6,6 +6,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/glyph_atlas.cpp
   src/ui/grid.cpp
   src/ui/hyperlink.cpp
+  src/ui/input.cpp
   src/ui/layout.cpp
   src/ui/lazy_column.cpp
   src/ui/memory.cpp

@@ -86,6 +86,9 @@ struct StyleExtras {
   float tooltip_delay = 0.4f;    // seconds
   float animation_time = 0.12f;  // seconds, for every animated boolean
   ImVec2 interact_size{40, 28};
+  // Counts the styles put in place; what is measured against the style can
+  // compare it to know whether it still holds.
+  int generation = 0;
 };
 
 }  // namespace ui

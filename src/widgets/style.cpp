@@ -155,6 +155,7 @@ void apply_style(ui::Context& ctx, const Palette& palette, bool is_dark, float b
   ImGui::GetStyle() = style;
 
   set_extras(ctx.style(), palette, is_dark, body_size);
+  ++ctx.style().generation;
 }
 
 }  // namespace ondrel

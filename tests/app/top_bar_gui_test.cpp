@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/draw_probe.hpp"
+#include "ui/run_probe.hpp"
 #include "app/app_frames.hpp"
 #include "settings/settings_file.hpp"
 
@@ -102,6 +103,38 @@ TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
   f.click({rows[0].rect.Max.x + 40, rows[0].rect.GetCenter().y});
   EXPECT_EQ(dialogs, 1);  // the HTML export asked for its file
   EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);  // and was cancelled
+}
+
+// The mark and the count show a keystroke from the frame after the one in
+// which the editor took it, since the bar is drawn before the editor.
+TEST_F(TopBar, SavedMarkAndWordCountFollowAnEditOneFrameLater) {
+  f.app.document.clear();
+  for (int i = 0; i < 4; ++i) f.frame();
+  const auto bar_texts = [] {
+    std::vector<std::string> out;
+    for (const auto& run : ui::test::drawn_texts()) {
+      if (run.pen.y < 56) out.push_back(run.text);
+    }
+    return out;
+  };
+  const auto shows = [&](const char* text) {
+    const auto texts = bar_texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(shows("Saved"));
+  EXPECT_TRUE(shows("0 words"));
+  f.click({700, 120});  // into the empty editor
+  f.ctx.input().chars.push_back(U'a');
+  f.frame();
+  ASSERT_EQ(f.app.document, "a");
+  ASSERT_TRUE(f.app.dirty);
+  EXPECT_TRUE(shows("Saved"));
+  EXPECT_TRUE(shows("0 words"));
+  f.frame();
+  EXPECT_TRUE(shows("Unsaved"));
+  EXPECT_TRUE(shows("1 word"));
+  EXPECT_FALSE(shows("Saved"));
+  EXPECT_FALSE(shows("0 words"));
 }
 
 TEST_F(TopBar, OpenButtonCancelledChangesNothing) {

@@ -4,38 +4,13 @@
 # the document is what it was. The program writes nothing we could read, so
 # the text is taken out through the clipboard: Ctrl+A, Ctrl+C, xclip.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/clipboard.sh"
 ensure_display "$@"
-
-# The whole document as the clipboard has it after Ctrl+A, Ctrl+C.
-copy_all() {
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard >"$1" 2>/dev/null || true
-}
-
-# Copies until the document equals the file $1 (a loaded machine may take a
-# while to draw the frames), else fails with $2.
-expect_document() {
-  for _ in $(seq 1 20); do
-    copy_all "$WORK/copied"
-    cmp -s "$WORK/copied" "$1" && return 0
-    sleep 0.25
-  done
-  fail "$2: ...$(tail -c 80 "$WORK/copied" | od -c | tail -4)"
-}
 
 start_app
 xdotool windowactivate --sync "$WINDOW"
 # A click into the welcome text gives the editor the keyboard.
-xdotool mousemove --window "$WINDOW" 400 200 click 1
-sleep 0.5
-
-for _ in $(seq 1 20); do
-  copy_all "$WORK/original"
-  [ -s "$WORK/original" ] && break
-  sleep 0.25
-done
-[ -s "$WORK/original" ] || fail "the clipboard held nothing after Ctrl+A, Ctrl+C"
+focus_editor 400 200 "$WORK/original"
 grep -q 'Welcome to Ondrel' "$WORK/original" || fail "the copied text is not the welcome document: $(head -c 200 "$WORK/original")"
 
 typed='Typed by xdotool é 中文 😀'
@@ -45,19 +20,16 @@ xdotool key --clearmodifiers ctrl+End
 # map was put back. Slow typing leaves it the time.
 xdotool type --delay 40 "Typed by xdotool "
 xdotool type --delay 250 "é 中文 😀"
-sleep 0.5
 { cat "$WORK/original"; printf '%s' "$typed"; } >"$WORK/expected"
 expect_document "$WORK/expected" "after typing the document is not the original plus the typed text"
 
 # One undo takes the last word.
 xdotool key --clearmodifiers ctrl+End ctrl+z
-sleep 0.3
 { cat "$WORK/original"; printf '%s' "${typed%😀}"; } >"$WORK/expected"
 expect_document "$WORK/expected" "one Ctrl+Z did not take back exactly the last word"
 
 # Five words remain.
 xdotool key --clearmodifiers ctrl+End ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
-sleep 0.5
 expect_document "$WORK/original" "after undoing every word the document differs from the original"
 
 xdotool key --clearmodifiers ctrl+End
