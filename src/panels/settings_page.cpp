@@ -90,18 +90,19 @@ void language_section(ui::Context& ui, App& app, const Palette& palette, Languag
 struct PanelRow {
   std::size_t title, hint;
   bool Settings::*shown;
+  std::string_view id;  // of the switch, the same in both languages
 };
 constexpr std::array<PanelRow, 3> kPanelRows{{
-    {label::kFileTreeRow, label::kFileTreeHint, &Settings::show_file_panel},
-    {label::kOutlineRow, label::kOutlineHint, &Settings::show_outline_panel},
-    {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel},
+    {label::kFileTreeRow, label::kFileTreeHint, &Settings::show_file_panel, "show_file_panel"},
+    {label::kOutlineRow, label::kOutlineHint, &Settings::show_outline_panel, "show_outline_panel"},
+    {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel, "show_preview_panel"},
 }};
 
 void panels_section(ui::Context& ui, App& app, const Palette& palette, const Labels& labels) {
   heading(ui, palette, labels[label::kPanels], kAfterHeading);
   for (const PanelRow& row : kPanelRows) {
     settings_row(ui, palette, labels[row.title], labels[row.hint], [&] {
-      if (toggle_switch(ui, palette, app.settings.*row.shown).changed) persist_settings(app.settings, ui);
+      if (toggle_switch(ui, palette, app.settings.*row.shown, row.id).changed) persist_settings(app.settings, ui);
     });
     ui::add_space(ui, kAfterRow);
   }

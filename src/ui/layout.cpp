@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/separator.hpp"
+
 namespace ui {
 
 namespace {
@@ -273,7 +275,8 @@ ImRect end_frame_box(Context& ctx) {
     paint_shadow(list, outer, f.rounding, f.shadow);
     if ((f.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(outer.Min, outer.Max, f.fill, f.rounding);
     if (f.stroke_width > 0 && (f.stroke_color >> IM_COL32_A_SHIFT) != 0) {
-      list->AddRect(outer.Min, outer.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
+      const ImRect line = snap_rect(outer);  // a 1-pt outline on single pixels
+      list->AddRect(line.Min, line.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
     }
   }
   f.splitter->Merge(list);
