@@ -15,7 +15,7 @@ float pixel_scale() { return std::max(ImGui::GetIO().DisplayFramebufferScale.y, 
 
 float snap_line(float v) {
   const float s = pixel_scale();
-  return (std::floor(v * s) + 0.5f) / s;
+  return std::floor(v * s) / s;
 }
 
 float snap_edge(float v) {

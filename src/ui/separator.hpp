@@ -13,8 +13,9 @@ inline constexpr float kSeparatorSpacing = 6.0f;
 
 void separator(Context& ctx);
 
-// The centre of the pixel row (or column) that holds `v`, in points: where
-// a 1-px line must run to cover exactly one pixel.
+// Where to hand the toolkit's line calls a coordinate (they draw half a
+// pixel past it) so that a 1-pt line covers exactly the pixel row, or
+// column, that holds `v`: that pixel's start, in points.
 float snap_line(float v);
 // The nearest whole-pixel position, in points (edges of fills, rectangles
 // whose outline the toolkit draws half a pixel inside).
