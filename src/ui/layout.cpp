@@ -273,10 +273,11 @@ ImRect end_frame_box(Context& ctx) {
                  std::max(std::abs(f.shadow.offset.x), std::abs(f.shadow.offset.y)));
   if (ImGui::IsRectVisible(painted.Min, painted.Max)) {
     paint_shadow(list, outer, f.rounding, f.shadow);
-    if ((f.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(outer.Min, outer.Max, f.fill, f.rounding);
+    // On whole pixels, so a 1-pt outline covers single pixels and the fill meets it.
+    const ImRect snapped = snap_rect(outer);
+    if ((f.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(snapped.Min, snapped.Max, f.fill, f.rounding);
     if (f.stroke_width > 0 && (f.stroke_color >> IM_COL32_A_SHIFT) != 0) {
-      const ImRect line = snap_rect(outer);  // a 1-pt outline on single pixels
-      list->AddRect(line.Min, line.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
+      list->AddRect(snapped.Min, snapped.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
     }
   }
   f.splitter->Merge(list);

@@ -132,3 +132,32 @@ TEST(SettingsWindow, ThePageScrollsUnderAFloatingBar) {
 
 }  // namespace
 }  // namespace ondrel
+
+#include "ui/response.hpp"
+
+namespace ondrel {
+namespace {
+
+// At large body sizes the title bar keeps its own height (the page does not
+// move while the size changes) and the font box is as wide as its longest
+// name needs.
+TEST(SettingsWindow, LargeBodySizesKeepTheTitleBarAndFitTheFontBox) {
+  for (const float body : {16.0f, 26.0f, 72.0f}) {
+    AppFrames f;
+    f.app.settings.font_size = body;
+    ui::record_items(f.ctx, true);
+    test::open_settings(f);
+    ImGuiWindow* w = test::shown_window("Settings");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->ContentRegionRect.Min.y - w->Pos.y, 14 + 2 * 6) << body;
+    const ui::ItemRecord* box = ui::find_item(f.ctx, "cjk_font");
+    ASSERT_NE(box, nullptr);
+    ImFont* font = f.ctx.font(f.ctx.style().text.body);
+    const float name = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, "System default").x;
+    EXPECT_GE(box->response.rect.GetWidth(), name + 2 * 12 + ImGui::GetFrameHeight()) << body;
+    EXPECT_GE(box->response.rect.GetWidth(), 180) << body;
+  }
+}
+
+}  // namespace
+}  // namespace ondrel
