@@ -153,7 +153,7 @@ TEST(SettingsWindow, LargeBodySizesKeepTheTitleBarAndFitTheFontBox) {
     const ui::ItemRecord* box = ui::find_item(f.ctx, "cjk_font");
     ASSERT_NE(box, nullptr);
     ImFont* font = f.ctx.font(f.ctx.style().text.body);
-    const float name = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, "System default").x;
+    const float name = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, "System default (auto)").x;
     EXPECT_GE(box->response.rect.GetWidth(), name + 2 * 12 + ImGui::GetFrameHeight()) << body;
     EXPECT_GE(box->response.rect.GetWidth(), 180) << body;
   }
