@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "ui/separator.hpp"
+
 namespace ui {
 
 namespace {
@@ -55,11 +57,14 @@ void end_container(Context& ctx) {
     list->AddRectFilled({0, 0}, ImGui::GetIO().DisplaySize, c.backdrop);
   }
   paint_shadow(list, box, c.frame.rounding, c.frame.shadow);
-  list->PopClipRect();
-  if ((c.frame.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(box.Min, box.Max, c.frame.fill, c.frame.rounding);
+  // The window clips its content half its padding inside its edge; the
+  // frame's corners and stroke lie outside that.
+  const ImRect line = snap_rect(box);
+  if ((c.frame.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(line.Min, line.Max, c.frame.fill, c.frame.rounding);
   if (c.frame.stroke_width > 0 && (c.frame.stroke_color >> IM_COL32_A_SHIFT) != 0) {
-    list->AddRect(box.Min, box.Max, c.frame.stroke_color, c.frame.rounding, 0, c.frame.stroke_width);
+    list->AddRect(line.Min, line.Max, c.frame.stroke_color, c.frame.rounding, 0, c.frame.stroke_width);
   }
+  list->PopClipRect();
   c.splitter.Merge(list);
   stack.pop_back();
 }

@@ -73,8 +73,9 @@ float slider_value_at(float x, float left, float right, const SliderOptions& o) 
 }
 
 SliderResponse slider(Context& ctx, const char* id, float& value, const SliderOptions& o) {
-  const float height = ctx.style().interact_size.y;
   ImFont* font = ctx.font(ctx.style().text.body);
+  // As high as its text needs at large body sizes.
+  const float height = std::max(ctx.style().interact_size.y, font->FontSize + 2 * ImGui::GetStyle().FramePadding.y);
   const std::string text = value_text(std::isfinite(value) ? value : o.min, o);
   const float text_width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, text.c_str()).x;
   const float value_width = std::max(text_width + 2 * ImGui::GetStyle().FramePadding.x, ctx.style().interact_size.x);
