@@ -1,5 +1,6 @@
 #include "panels/preview_panel.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -63,8 +64,13 @@ void preview_panel(ui::Context& ctx, App& app) {
   preview_panel_header(ctx, palette, labels_for(app.settings.language));
   ui::add_space(ctx, 8);
   ui::begin_scroll_area(ctx, "preview_scroll", {-1, to_imgui(palette.surface)});
+  // The text keeps clear of the bar that floats over the area's right edge.
+  const ui::ScrollStyle& bar = ctx.style().scroll;
+  const float clear = bar.bar_width + bar.outer_margin + bar.inner_margin;
+  ui::begin_region(ctx, {ui::Flow::TopDown, false, false, std::max(0.0f, ui::available(ctx).x - clear), -1});
   preview_body(ctx, usable_body_size(app.settings.font_size), app.current_file, app.folder, app.preview_blocks,
                app.parsed_text, palette);
+  ui::end_region(ctx);
   ui::end_scroll_area(ctx);
 }
 

@@ -48,11 +48,12 @@ struct LoopState {
 
 LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGetWindowUserPointer(window)); }
 
-void on_key(GLFWwindow* window, int key, int, int action, int mods) {
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
   LoopState& s = state_of(window);
   if (action == GLFW_PRESS || action == GLFW_REPEAT) {
     FrameInput& input = s.ctx->input();
-    input.key_presses.push_back({key, mods, action == GLFW_REPEAT, input.chars.size()});
+    const int label = label_key(key, glfwGetKeyName(key, scancode));
+    input.key_presses.push_back({key, mods, action == GLFW_REPEAT, input.chars.size(), label});
   }
   s.input_seen = true;
 }

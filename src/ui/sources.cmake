@@ -8,6 +8,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/glyph_atlas_texture.cpp
   src/ui/grid.cpp
   src/ui/hyperlink.cpp
+  src/ui/input.cpp
   src/ui/layout.cpp
   src/ui/lazy_column.cpp
   src/ui/long_text.cpp

@@ -96,6 +96,13 @@ TEST(CjkFontChooser, APickSavesAtOnceAndTheFontsFollowInTheNextFrame) {
     ASSERT_NE(entry, nullptr);
     std::filesystem::remove(*settings_path());
     const std::string installed_for = *f.app.applied_font_family;
+    const int full_builds = f.ctx.fonts().full_rebuild_count();
+    const auto cjk_bytes = [&]() -> const unsigned char* {
+      const auto& data = f.ctx.fonts().definitions().data;
+      const auto it = data.find("cjk");
+      return it == data.end() ? nullptr : it->second.bytes.data();
+    };
+    const auto* installed_bytes = cjk_bytes();
     f.click(entry->rect.GetCenter());
     EXPECT_EQ(f.app.settings.font_family, "microsoft-yahei");
     EXPECT_EQ(parse_settings(test::read_file(*settings_path()))->font_family, "microsoft-yahei");
@@ -104,6 +111,12 @@ TEST(CjkFontChooser, APickSavesAtOnceAndTheFontsFollowInTheNextFrame) {
     f.frame();
     EXPECT_EQ(f.app.applied_font_family, "microsoft-yahei");
     EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
+    // The atlas is rebuilt whole (between frames) for a new font file only:
+    // the pick of the font already installed does not install it again, and
+    // a choice whose file is absent here ends at the file the search found.
+    f.frame();
+    if (round == 1) EXPECT_EQ(cjk_bytes(), installed_bytes);
+    EXPECT_EQ(f.ctx.fonts().full_rebuild_count(), full_builds + (cjk_bytes() != installed_bytes ? 1 : 0));
   }
 }
 
