@@ -2,11 +2,11 @@
 // laid out afresh (the panel's width changed, so no measured height serves).
 #include <benchmark/benchmark.h>
 
-#include "program_frames.hpp"
+#include "app/app_frames.hpp"
 
 namespace {
 
-using ondrel::bench::Program;
+using Program = ondrel::test::LargeDocumentFrames;
 
 const ImVec2 kOverPreview{1400, 500};
 
