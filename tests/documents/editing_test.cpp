@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"stale cursor acts at the end", "ab\ncd", at(99), prefix("# "), "ab\n# cd", at(7)},
         Case{"characters, not bytes", "h\u00e9\nl\u00e9", at(4), prefix("# "), "h\u00e9\n# l\u00e9", at(7)},
         Case{"no selection does nothing", "ab", std::nullopt, prefix("# "), "ab", std::nullopt}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Wrap, Editing,
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
              Selection{3, 4}},
         Case{"stale selection clamped", "ab", Selection{5, 9}, kBold, "ab**bold**", Selection{4, 8}},
         Case{"no selection does nothing", "ab", std::nullopt, kBold, "ab", std::nullopt}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Insert, Editing,
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no selection appends", "abc", std::nullopt, insert(kTable), "abc\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n",
              at(58)},
         Case{"stale cursor appends", "\u00e9", at(7), insert("\u4e2d"), "\u00e9\u4e2d", at(2)}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace
 }  // namespace ondrel
