@@ -9,6 +9,7 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
+bash scripts/test-windows.sh
 
 cmake -S . -B build-sanitize -G Ninja -DONDREL_SANITIZE=ON -DONDREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize --parallel "$jobs"

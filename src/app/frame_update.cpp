@@ -15,6 +15,7 @@
 #include "documents/outline_builder.hpp"
 #include "panels/outline_panel.hpp"
 #include "documents/preview_builder.hpp"
+#include "documents/table_limit.hpp"
 #include "panels/preview_panel.hpp"
 #include "labels/labels.hpp"
 #include "panels/settings_window.hpp"
@@ -127,6 +128,7 @@ void markdown_step(App& app) {
   app.preview_blocks = build_preview(app.document);
   app.outline = build_outline(app.document);
   app.parsed_text = app.document;
+  note_table_limit(app);
 }
 
 void update(App& app, ui::Context& ctx) {

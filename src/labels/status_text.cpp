@@ -18,13 +18,17 @@ label::Id status_label(StatusMessage::Kind kind) {
     case StatusMessage::Exported: return label::kStatusExported;
     case StatusMessage::ExportFailed: return label::kStatusExportFailed;
     case StatusMessage::JumpTo: return label::kStatusJumpTo;
+    case StatusMessage::TablesTooLarge: return label::kTablesTooLarge;
   }
   return label::kStatusReady;  // a value outside the kinds
 }
 
 std::string status_text(const StatusMessage& status, const Labels& labels) {
   const std::string_view label = labels[status_label(status.kind)];
-  if (status.kind == StatusMessage::Ready || status.kind == StatusMessage::NewDocument) return std::string(label);
+  if (status.kind == StatusMessage::Ready || status.kind == StatusMessage::NewDocument ||
+      status.kind == StatusMessage::TablesTooLarge) {
+    return std::string(label);
+  }
   return fill_template(label, status.text);
 }
 

@@ -59,6 +59,7 @@ struct StatusMessage {
     Exported,
     ExportFailed,
     JumpTo,
+    TablesTooLarge,  // the document's tables were too large to lay out
   };
   Kind kind = Ready;
   std::string text;  // empty for Ready and NewDocument
@@ -154,6 +155,7 @@ struct App {
   std::vector<Block> preview_blocks;
   std::vector<OutlineEntry> outline;
   std::string parsed_text;
+  bool tables_over_limit = false;  // the last parse left the tables as text
   Palette palette;
   bool is_dark = false;
   std::optional<Theme> applied_theme;

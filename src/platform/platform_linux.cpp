@@ -156,17 +156,20 @@ std::optional<fs::path> run_chooser(GtkFileChooserAction action, const char* tit
 
 // --- files ---
 
-// Follows a chain of symbolic links to the path that finally gets written.
-fs::path resolve_links(const fs::path& path) {
+// Follows a chain of symbolic links to the path that finally gets written,
+// which need not exist yet. A chain that never ends is the system's ELOOP, as
+// open() would report it.
+Result<fs::path> resolve_links(const fs::path& path) {
   fs::path current = path;
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(current, ec)) || ec) return current;
+    const fs::file_status status = fs::symlink_status(current, ec);
+    if (ec || !fs::is_symlink(status)) return current;
     fs::path target = fs::read_symlink(current, ec);
-    if (ec) return current;
+    if (ec) return IoError{ec.message()};
     current = target.is_absolute() ? target : current.parent_path() / target;
   }
-  return current;
+  return errno_error(ELOOP);
 }
 
 std::optional<IoError> write_all(int fd, std::string_view bytes) {
@@ -286,10 +289,18 @@ std::optional<IoError> create_folders(const fs::path& folder) {
 }
 
 std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes) {
-  const fs::path target = resolve_links(path);
+  const Result<fs::path> resolved = resolve_links(path);
+  if (!resolved) return resolved.error();
+  const fs::path& target = resolved.value();
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
+  // Only a missing file may be created; a path that cannot be looked at (a
+  // folder the user may not enter, a link loop further up) fails as open() would.
+  if (!exists && errno != ENOENT) return errno_error(errno);
   if (exists && S_ISDIR(existing.st_mode)) return errno_error(EISDIR);
+  // Renaming needs only the folder to be writable; the file's own
+  // permissions are what the user set, so they decide, as for a direct write.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno_error(errno);
   // Renaming over a file with other hard links would split it from them.
   if (exists && S_ISREG(existing.st_mode) && existing.st_nlink > 1) return write_in_place(target, bytes);
 
@@ -303,18 +314,28 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
     temp = folder / (".ondrel-save-" + std::to_string(random() % 1000000000));
     // 0666 lets the user's umask decide, as for any new file.
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno_error(errno);
+    if (fd >= 0 || errno == EEXIST) continue;
+    // A folder that forbids new files still lets a writable file be written.
+    if (exists && (errno == EACCES || errno == EPERM)) return write_in_place(target, bytes);
+    return errno_error(errno);
   }
   if (fd < 0) return errno_error(EEXIST);
 
-  std::optional<IoError> error = write_all(fd, bytes);
-  if (!error && exists) {
-    // Best effort: keep the old file's permission bits and owner.
-    ::fchmod(fd, existing.st_mode & 07777);
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-      // Only root may give a file away; the permissions still hold.
+  if (exists) {
+    struct stat made {};
+    const bool same_owner =
+        ::fstat(fd, &made) == 0 && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
+    // Only root may give a file away: the replacement would change the
+    // file's owner or group, so the file is written where it is instead.
+    if (!same_owner && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return write_in_place(target, bytes);
     }
   }
+  std::optional<IoError> error = write_all(fd, bytes);
+  // After the owner: a change of owner clears the set-id bits.
+  if (!error && exists) ::fchmod(fd, existing.st_mode & 07777);
   if (!error && ::fsync(fd) != 0) error = errno_error(errno);
   if (::close(fd) != 0 && !error) error = errno_error(errno);
   if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno_error(errno);

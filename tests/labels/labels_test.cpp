@@ -61,6 +61,7 @@ TEST(Labels, NamesFindTheirEntries) {
       {label::kCode, "code", "code"},
       {label::kSaveShortcut, "Save", "保存"},
       {label::kKeepEditing, "Keep editing", "继续编辑"},
+      {label::kTablesTooLarge, "Tables too large to lay out: shown as plain text", "表格过大，已按纯文本显示"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.en);
@@ -68,7 +69,7 @@ TEST(Labels, NamesFindTheirEntries) {
     EXPECT_EQ(labels_zh[c.id], c.zh);
   }
   EXPECT_EQ(label::kNew, 0u);
-  EXPECT_EQ(label::kKeepEditing + 1, kLabelCount);
+  EXPECT_EQ(label::kTablesTooLarge + 1, kLabelCount);
 }
 
 TEST(Labels, TableSnippetHasItsLineFeeds) {

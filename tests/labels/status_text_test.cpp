@@ -29,6 +29,8 @@ TEST(StatusText, EveryKindInBothLanguages) {
       {{StatusMessage::JumpTo, ""}, "Jump to ", "跳转到 "},
       // A carried text holding "{}" stays as it is.
       {{StatusMessage::JumpTo, "a {} b"}, "Jump to a {} b", "跳转到 a {} b"},
+      {{StatusMessage::TablesTooLarge, ""}, "Tables too large to lay out: shown as plain text",
+       "表格过大，已按纯文本显示"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(status_text(c.status, labels_en), c.en);
@@ -55,6 +57,8 @@ TEST(StatusText, EachKindHasItsOwnEntry) {
       {StatusMessage::Exported, label::kStatusExported, "Exported {}", "已导出 {}"},
       {StatusMessage::ExportFailed, label::kStatusExportFailed, "Export failed: {}", "导出失败: {}"},
       {StatusMessage::JumpTo, label::kStatusJumpTo, "Jump to {}", "跳转到 {}"},
+      {StatusMessage::TablesTooLarge, label::kTablesTooLarge, "Tables too large to lay out: shown as plain text",
+       "表格过大，已按纯文本显示"},
   };
   std::set<label::Id> seen;
   for (const Case& c : cases) {
