@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cmath>
+#include <vector>
 
 #include "app/close_handling.hpp"
 #include "panels/editor_column.hpp"
@@ -35,6 +36,10 @@ constexpr ui::Margin kSidePanelMargin{12, 8, 12, 8};
 constexpr ui::Margin kTopBarMargin{16, 12, 9, 9};
 constexpr ui::Margin kCentralMargin{8, 8, 8, 8};
 constexpr ui::Margin kToolbarMargin{12, 12, 7, 7};
+// What the central area keeps when the side panels do not all fit: the
+// toolbar on two lines, an editor column and the status line (the default
+// panels leave it 302 in the default window).
+constexpr float kCentralMinWidth = 280;
 
 ui::SidePanelOptions side_panel(const char* id, ui::Side side, float width, float min, float max,
                                 const Palette& palette) {
@@ -92,6 +97,36 @@ ui::SidePanelOptions preview_panel_options(const Palette& p) {
   return side_panel(kPreviewPanelId, ui::Side::Right, 430, 300, 760, p);
 }
 
+namespace {
+
+void side_panels(App& app, ui::Context& ctx, const Palette& palette) {
+  using Body = void (*)(ui::Context&, App&);
+  const struct {
+    bool shown;
+    ui::SidePanelOptions options;
+    Body body;
+  } all[] = {{app.settings.show_file_panel, file_panel_options(palette), file_panel},
+             {app.settings.show_outline_panel, outline_panel_options(palette), outline_panel},
+             {app.settings.show_preview_panel, preview_panel_options(palette), preview_panel}};
+  std::vector<ui::SidePanelOptions> shown;
+  std::vector<Body> bodies;
+  for (const auto& panel : all) {
+    if (!panel.shown) continue;
+    shown.push_back(panel.options);
+    bodies.push_back(panel.body);
+  }
+  // In a narrow window the panels give up width before the editor does.
+  const std::vector<float> widths = ui::fit_side_panels(ctx, shown, kCentralMinWidth);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    shown[i].fitted_width = widths[i];
+    ui::begin_side_panel(ctx, shown[i]);
+    bodies[i](ctx, app);
+    ui::end_side_panel(ctx);
+  }
+}
+
+}  // namespace
+
 void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels) {
   // Consumed in one pass before any action runs: the open and save dialogs
   // block, and a key pressed twice before a frame acts once.
@@ -143,21 +178,7 @@ void update(App& app, ui::Context& ctx) {
   top_bar_row(ctx, palette, is_dark, labels, app);
   ui::end_top_panel(ctx);
 
-  if (app.settings.show_file_panel) {
-    ui::begin_side_panel(ctx, file_panel_options(palette));
-    file_panel(ctx, app);
-    ui::end_side_panel(ctx);
-  }
-  if (app.settings.show_outline_panel) {
-    ui::begin_side_panel(ctx, outline_panel_options(palette));
-    outline_panel(ctx, app);
-    ui::end_side_panel(ctx);
-  }
-  if (app.settings.show_preview_panel) {
-    ui::begin_side_panel(ctx, preview_panel_options(palette));
-    preview_panel(ctx, app);
-    ui::end_side_panel(ctx);
-  }
+  side_panels(app, ctx, palette);
 
   central_area(app, ctx, labels, palette, is_dark);
 

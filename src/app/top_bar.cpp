@@ -11,6 +11,7 @@
 #include "widgets/theme_widgets.hpp"
 #include "ui/layout.hpp"
 #include "ui/popups.hpp"
+#include "ui/separator.hpp"
 
 namespace ondrel {
 
@@ -22,7 +23,7 @@ const ImVec2 kSpacing{6, -1};
 // A line across the row at the run's current position, taking no room.
 void separator(ui::Context& ctx, const Palette& palette, float inset) {
   const ui::LayoutFrame* run = ui::current_region(ctx);
-  const float x = run->cursor.x;
+  const float x = ui::snap_edge(run->cursor.x);  // one whole pixel column
   const float top = run->rect.Min.y + inset, bottom = run->rect.Min.y + run->line_height - inset;
   ImGui::GetWindowDrawList()->AddRectFilled({x, top}, {x + 1, bottom}, to_imgui(palette.border));
 }

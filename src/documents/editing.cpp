@@ -19,6 +19,16 @@ std::string_view without_block_marker(std::string_view line) {
   return line;
 }
 
+// A position between the CR and the LF of a line end moves before the CR:
+// text put there would leave a lone CR, which the editor and the preview
+// read differently. `byte` and `ch` name the same position.
+void keep_line_end_whole(std::string_view text, std::size_t& byte, std::size_t& ch) {
+  if (byte > 0 && byte < text.size() && text[byte - 1] == '\r' && text[byte] == '\n') {
+    --byte;
+    --ch;
+  }
+}
+
 std::string spliced(std::string_view text, std::size_t from, std::size_t to, std::string_view middle) {
   std::string out;
   out.reserve(text.size() - (to - from) + middle.size());
@@ -43,9 +53,12 @@ void toggle_line_prefix(App& app, std::string_view prefix) {
   std::string new_line;
   if (!line.starts_with(prefix)) new_line = prefix;
   new_line += stripped;
-  const std::size_t caret = utf8::count_chars(text.substr(0, line_start)) + utf8::count_chars(new_line);
+  std::size_t caret = utf8::count_chars(text.substr(0, line_start)) + utf8::count_chars(new_line);
+  // The end of a line that ends in CR LF is before its CR.
+  if (new_line.ends_with('\r') && line_end < text.size()) --caret;
   app.document = spliced(text, line_start, line_end, new_line);
   app.selection = Selection{caret, caret};
+  app.editor_takes_selection = true;
   app.dirty = true;
 }
 
@@ -53,10 +66,12 @@ void wrap_selection(App& app, std::string_view before, std::string_view after, s
   if (!app.selection) return;
   const std::string_view text = app.document;
   const std::size_t count = utf8::count_chars(text);
-  const std::size_t s = std::min(std::min(app.selection->start, app.selection->end), count);
-  const std::size_t e = std::min(std::max(app.selection->start, app.selection->end), count);
-  const std::size_t from = utf8::byte_offset(text, s);
-  const std::size_t to = from + utf8::byte_offset(text.substr(from), e - s);
+  std::size_t s = std::min(std::min(app.selection->start, app.selection->end), count);
+  std::size_t e = std::min(std::max(app.selection->start, app.selection->end), count);
+  std::size_t from = utf8::byte_offset(text, s);
+  std::size_t to = from + utf8::byte_offset(text.substr(from), e - s);
+  keep_line_end_whole(text, from, s);
+  keep_line_end_whole(text, to, e);
   const std::string_view inner = s == e ? placeholder : text.substr(from, to - from);
   std::string middle;
   middle.reserve(before.size() + inner.size() + after.size());
@@ -65,17 +80,20 @@ void wrap_selection(App& app, std::string_view before, std::string_view after, s
   const std::size_t inner_end = inner_start + utf8::count_chars(inner);
   app.document = spliced(text, from, to, middle);
   app.selection = Selection{inner_start, inner_end};
+  app.editor_takes_selection = true;
   app.dirty = true;
 }
 
 void insert_at_cursor(App& app, std::string_view text) {
   const std::string_view document = app.document;
   const std::size_t count = utf8::count_chars(document);
-  const std::size_t at = std::min(app.selection ? app.selection->start : count, count);
-  const std::size_t offset = utf8::byte_offset(document, at);
+  std::size_t at = std::min(app.selection ? app.selection->start : count, count);
+  std::size_t offset = utf8::byte_offset(document, at);
+  keep_line_end_whole(document, offset, at);
   const std::size_t caret = at + utf8::count_chars(text);
   app.document = spliced(document, offset, offset, text);
   app.selection = Selection{caret, caret};
+  app.editor_takes_selection = true;
   app.dirty = true;
 }
 

@@ -163,6 +163,12 @@ struct App {
   std::optional<std::string> applied_font_family;
   bool settings_open = false;
   bool close_dialog_open = false;
+  // What the editor takes over when it is next drawn, then clears: a document
+  // command replaced the document, so its undo history starts anew (an undo
+  // would bring the old text back under the new file's name); an editing
+  // operation stored `selection`, so its cursor and selection move there.
+  bool editor_history_reset = false;
+  bool editor_takes_selection = false;
 
   // `App::new`: loads the settings, resolves the palette and puts the welcome
   // document of the interface language into the editor. Writes nothing.

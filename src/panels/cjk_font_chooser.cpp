@@ -1,5 +1,6 @@
 #include "panels/cjk_font_chooser.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "labels/labels.hpp"
@@ -7,17 +8,30 @@
 #include "panels/settings_page.hpp"
 #include "theme/cjk_fonts.hpp"
 #include "ui/layout.hpp"
+#include "ui/response.hpp"
 #include "ui/window_shadow.hpp"
 
 namespace ondrel {
 
 namespace {
 
-constexpr float kComboWidth = 180;
+constexpr float kComboWidth = 180;  // at least; wider when its names need it
 constexpr const char* kComboId = "##cjk_font";
 
 std::string option_name(const CjkFontOption& row, Language language) {
   return std::string(language == Language::Chinese ? row.name_zh : row.name_en);
+}
+
+// Wide enough for the longest name in the current font, so the box neither
+// cuts a name at a large body size nor changes width with the choice.
+float combo_width(ui::Context& ui, Language language) {
+  float widest = 0;
+  for (const CjkFontOption& row : cjk_font_options) {
+    const std::string name = option_name(row, language);
+    ui.fonts().note_text(name);
+    widest = std::max(widest, ImGui::CalcTextSize(name.c_str()).x);
+  }
+  return std::max(kComboWidth, widest + 2 * ImGui::GetStyle().FramePadding.x + ImGui::GetFrameHeight());
 }
 
 }  // namespace
@@ -34,8 +48,12 @@ void cjk_font_combo(ui::Context& ui, App& app, Language language) {
   const std::string preview = shown ? option_name(*shown, language) : std::string();
   // The combo box is the toolkit's: its text must reach the atlas first.
   ui.fonts().note_text(preview);
-  ui::place_next(ui, {kComboWidth, ImGui::GetFrameHeight()});
-  ImGui::SetNextItemWidth(kComboWidth);
+  const float width = combo_width(ui, language);
+  ui::Response place;
+  place.rect = ui::place_next(ui, {width, ImGui::GetFrameHeight()});
+  place.id = ImGui::GetID(kComboId);
+  ui::note_item(ui, "cjk_font", place);
+  ImGui::SetNextItemWidth(width);
   if (ImGui::BeginCombo(kComboId, preview.c_str())) {
     ImGuiWindow* popup = ImGui::GetCurrentWindow();
     cjk_font_list(ui, app, language);

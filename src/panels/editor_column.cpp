@@ -29,6 +29,12 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   options.margin = {4, 4, 2, 2};
   options.width = -1;
   options.min_rows = 1;
+  options.claim_below = true;
+  options.new_history = app.editor_history_reset;
+  if (app.editor_takes_selection && app.selection) {
+    options.select = ui::CursorRange{app.selection->start, app.selection->end};
+  }
+  app.editor_history_reset = app.editor_takes_selection = false;
   const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, app.document, options);
   ui::end_region(ctx);
 

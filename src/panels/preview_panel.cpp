@@ -1,5 +1,6 @@
 #include "panels/preview_panel.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -63,8 +64,13 @@ void preview_panel(ui::Context& ctx, App& app) {
   preview_panel_header(ctx, palette, labels_for(app.settings.language));
   ui::add_space(ctx, 8);
   ui::begin_scroll_area(ctx, "preview_scroll", {-1, to_imgui(palette.surface)});
+  // The text keeps clear of the bar that floats over the area's right edge.
+  const ui::ScrollStyle& bar = ctx.style().scroll;
+  const float clear = bar.bar_width + bar.outer_margin + bar.inner_margin;
+  ui::begin_region(ctx, {ui::Flow::TopDown, false, false, std::max(0.0f, ui::available(ctx).x - clear), -1});
   preview_body(ctx, usable_body_size(app.settings.font_size), app.current_file, app.folder, app.preview_blocks,
                app.parsed_text, palette);
+  ui::end_region(ctx);
   ui::end_scroll_area(ctx);
 }
 
@@ -83,7 +89,7 @@ void preview_body(ui::Context& ctx, float body_size, const std::optional<std::fi
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (!column.begin_item(i)) continue;
     ImGui::PushID(static_cast<int>(i));
-    render_block(ctx, blocks[i], body_size, base, palette);
+    render_block(ctx, blocks[i], body_size, base, palette, keys[i]);
     ImGui::PopID();
     column.end_item(settled(ctx, blocks[i], base));
   }

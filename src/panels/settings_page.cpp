@@ -36,6 +36,11 @@ constexpr float kAfterShortcut = 4;
 const ImVec2 kPillSpacing{6, 0};
 constexpr std::string_view kVersionText = "Ondrel 0.1.0";
 
+// The width a row's control took in the last frame.
+struct RowRoom {
+  float control = 0;
+};
+
 struct Pill {
   std::string_view text;
   std::optional<Icon> icon;
@@ -90,18 +95,19 @@ void language_section(ui::Context& ui, App& app, const Palette& palette, Languag
 struct PanelRow {
   std::size_t title, hint;
   bool Settings::*shown;
+  std::string_view id;  // of the switch, the same in both languages
 };
 constexpr std::array<PanelRow, 3> kPanelRows{{
-    {label::kFileTreeRow, label::kFileTreeHint, &Settings::show_file_panel},
-    {label::kOutlineRow, label::kOutlineHint, &Settings::show_outline_panel},
-    {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel},
+    {label::kFileTreeRow, label::kFileTreeHint, &Settings::show_file_panel, "show_file_panel"},
+    {label::kOutlineRow, label::kOutlineHint, &Settings::show_outline_panel, "show_outline_panel"},
+    {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel, "show_preview_panel"},
 }};
 
 void panels_section(ui::Context& ui, App& app, const Palette& palette, const Labels& labels) {
   heading(ui, palette, labels[label::kPanels], kAfterHeading);
   for (const PanelRow& row : kPanelRows) {
     settings_row(ui, palette, labels[row.title], labels[row.hint], [&] {
-      if (toggle_switch(ui, palette, app.settings.*row.shown).changed) persist_settings(app.settings, ui);
+      if (toggle_switch(ui, palette, app.settings.*row.shown, row.id).changed) persist_settings(app.settings, ui);
     });
     ui::add_space(ui, kAfterRow);
   }
@@ -138,7 +144,10 @@ void version_and_shortcuts(ui::Context& ui, const Palette& palette, const Labels
 void settings_row(ui::Context& ui, const Palette& palette, std::string_view title, std::string_view description,
                   const std::function<void()>& control) {
   ui::begin_row(ui);
-  const float width = std::max(kLeastLeftWidth, ui::available(ui).x - kControlRoom);
+  // A control wider than its usual room (large body sizes) takes what it
+  // needed last frame from the left column.
+  RowRoom& room = ui.widget_state<RowRoom>(ImGui::GetID(title.data(), title.data() + title.size()));
+  const float width = std::max(kLeastLeftWidth, ui::available(ui).x - std::max(kControlRoom, room.control));
   ui::begin_region(ui, {ui::Flow::TopDown, false, false, width, -1, width});
   // A column lower than the row (a title alone) sits in its middle, level
   // with the control.
@@ -152,6 +161,12 @@ void settings_row(ui::Context& ui, const Palette& palette, std::string_view titl
   ui::end_region(ui);
   ui::begin_right_to_left(ui);
   control();
+  const ui::LayoutFrame* run = ui::current_region(ui);
+  const float used = run->any_item ? run->rect.Max.x - run->used_min.x + run->spacing.x : 0;
+  if (used != room.control) {
+    room.control = used;
+    ui.request_repaint();
+  }
   ui::end_region(ui);
   ui::end_region(ui);
 }

@@ -1,10 +1,13 @@
 #include "panels/settings_window.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 
 #include "labels/labels.hpp"
 #include "panels/settings_page.hpp"
+#include "ui/layout.hpp"
+#include "ui/scroll_area.hpp"
 #include "ui/window_shadow.hpp"
 
 namespace ondrel {
@@ -29,12 +32,32 @@ bool begin_window(ui::Context& ctx, const std::string& title, bool& open) {
   ImGuiStyle& style = ImGui::GetStyle();
   const ImGuiDir menu_button = style.WindowMenuButtonPosition;
   style.WindowMenuButtonPosition = ImGuiDir_Left;
+  // The page scrolls in a floating-bar area of its own that reaches the
+  // window's edges; the page keeps the window margin inside it.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
   // The toolkit keeps position, size and collapsed state under the title.
-  const bool body = ImGui::Begin(title.c_str(), &open);
+  // The title bar takes its height from the font current at Begin.
+  ImGui::PushFont(ctx.font(extras.title_font));
+  const bool body =
+      ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::PopFont();
   style.WindowMenuButtonPosition = menu_button;
-  ImGui::PopStyleVar(2);
+  ImGui::PopStyleVar(3);
   ImGui::PopStyleColor(2);
   return body;
+}
+
+// The page inside the window's margin, in a scroll area whose bar floats
+// over the margin at the window's right edge.
+void scrolled_page(ui::Context& ctx, App& app, float margin) {
+  ui::begin_scroll_area(ctx, "page", {-1, ctx.style().window_fill});
+  const ImVec2 room = ImGui::GetContentRegionAvail();
+  ImGui::SetCursorScreenPos(ImGui::GetCursorScreenPos() + ImVec2(margin, margin));
+  ui::begin_region(ctx, {ui::Flow::TopDown, false, false, std::max(0.0f, room.x - 2 * margin), -1});
+  settings_page(ctx, app);
+  ui::end_region(ctx);
+  ImGui::Dummy({0, margin - ImGui::GetStyle().ItemSpacing.y});
+  ui::end_scroll_area(ctx);
 }
 
 }  // namespace
@@ -44,8 +67,8 @@ void settings_window(ui::Context& ctx, App& app) {
   bool open = true;
   const std::string title(labels_for(app.settings.language)[label::kSettingsTitle]);
   ctx.fonts().note_text(title);  // the title bar is the toolkit's: bake its glyphs
-  // The window scrolls by itself when it is shorter than the page.
-  if (begin_window(ctx, title, open)) settings_page(ctx, app);
+  const float margin = ImGui::GetStyle().WindowPadding.x;
+  if (begin_window(ctx, title, open)) scrolled_page(ctx, app, margin);
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImGui::End();
   ui::paint_window_shadow(window, ctx.style().window_shadow, ctx.style().window_rounding);

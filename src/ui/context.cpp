@@ -9,7 +9,7 @@ namespace ui {
 
 int FrameInput::consume_ctrl_key(int key) {
   const auto before = key_presses.size();
-  std::erase_if(key_presses, [key](const KeyPress& p) { return p.key == key && (p.mods & kModCtrl) != 0; });
+  std::erase_if(key_presses, [key](const KeyPress& p) { return p.labelled() == key && (p.mods & kModCtrl) != 0; });
   return static_cast<int>(before - key_presses.size());
 }
 

@@ -15,13 +15,24 @@ inline constexpr int kModAlt = 0x0004;
 inline constexpr int kModSuper = 0x0008;
 
 struct KeyPress {
-  int key = 0;   // GLFW key code
+  int key = 0;   // GLFW key code: the key's place on a US keyboard
   int mods = 0;  // kMod* bits
   bool repeat = false;
   // How many of the frame's `chars` were typed before this key, so that a
   // text editor replays keys and characters in the order they came.
   std::size_t chars_before = 0;
+  // The GLFW key code of what the user's layout prints on the key (Ctrl+S
+  // is the key labelled S, wherever it sits); 0: the same as `key`.
+  int label = 0;
+
+  int labelled() const { return label != 0 ? label : key; }
 };
+
+// The key code for the character a layout prints on a key (`name`, as
+// glfwGetKeyName gives it): a Latin letter, a digit or ASCII punctuation
+// names its own key; a key of another script, or none, keeps its US place
+// `key`, so shortcuts still work on such layouts.
+int label_key(int key, const char* name);
 
 struct FrameInput {
   std::vector<KeyPress> key_presses;
@@ -32,8 +43,8 @@ struct FrameInput {
     key_presses.clear();
     chars.clear();
   }
-  // Removes every press of `key` with Ctrl held (whatever else is held) and
-  // tells how many there were.
+  // Removes every press of the key labelled `key` with Ctrl held (whatever
+  // else is held) and tells how many there were.
   int consume_ctrl_key(int key);
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/separator.hpp"
+
 namespace ui {
 
 namespace {
@@ -271,9 +273,11 @@ ImRect end_frame_box(Context& ctx) {
                  std::max(std::abs(f.shadow.offset.x), std::abs(f.shadow.offset.y)));
   if (ImGui::IsRectVisible(painted.Min, painted.Max)) {
     paint_shadow(list, outer, f.rounding, f.shadow);
-    if ((f.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(outer.Min, outer.Max, f.fill, f.rounding);
+    // On whole pixels, so a 1-pt outline covers single pixels and the fill meets it.
+    const ImRect snapped = snap_rect(outer);
+    if ((f.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(snapped.Min, snapped.Max, f.fill, f.rounding);
     if (f.stroke_width > 0 && (f.stroke_color >> IM_COL32_A_SHIFT) != 0) {
-      list->AddRect(outer.Min, outer.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
+      list->AddRect(snapped.Min, snapped.Max, f.stroke_color, f.rounding, 0, f.stroke_width);
     }
   }
   f.splitter->Merge(list);

@@ -1,6 +1,7 @@
 #include "ui/panels.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace ui {
@@ -10,7 +11,6 @@ namespace {
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                                          ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNavFocus;
-constexpr float kResizeGrip = 6.0f;
 
 std::string width_key(const char* id) { return std::string("panel.") + id + ".width"; }
 
@@ -68,9 +68,84 @@ float side_panel_width(Context& ctx, const SidePanelOptions& options) {
   return std::clamp(static_cast<float>(stored), options.min_width, options.max_width);
 }
 
+std::vector<float> fit_side_panels(Context& ctx, std::span<const SidePanelOptions> panels, float central_min) {
+  std::vector<float> widths;
+  float wanted = 0, least = 0;
+  for (const SidePanelOptions& p : panels) {
+    widths.push_back(side_panel_width(ctx, p));
+    wanted += widths.back();
+    least += p.min_width;
+  }
+  const float room = std::max(0.0f, ctx.free_area().GetWidth() - central_min);
+  if (wanted <= room) return widths;
+  if (least <= room) {
+    // What each holds above its minimum shrinks by the same share.
+    const float share = (room - least) / std::max(wanted - least, 1e-3f);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      widths[i] = std::floor(panels[i].min_width + (widths[i] - panels[i].min_width) * share);
+    }
+    return widths;
+  }
+  // Whole points, as the toolkit places windows: the central area gets the rest.
+  const float share = least > 0 ? room / least : 0.0f;
+  for (std::size_t i = 0; i < panels.size(); ++i) widths[i] = std::floor(panels[i].min_width * share);
+  return widths;
+}
+
+namespace {
+
+// Whether the pointer may take a panel's edge: over the panels themselves
+// (this one, a neighbour, the central area), not over a window or pop-up
+// that lies above them, and no modal open.
+bool edge_reachable() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (ImGui::GetTopMostPopupModal() != nullptr) return false;
+  const ImGuiWindow* hovered = g.HoveredWindow;
+  if (hovered == nullptr) return false;
+  return (hovered->RootWindow->Flags & kPanelFlags) == kPanelFlags;
+}
+
+// The resize grip on the panel's inner edge. It reaches outside the panel's
+// own window, so it senses the pointer itself instead of through the
+// window's hover; once taken it is the active item, which keeps the pointer
+// from the items below it.
+void resize_grip(Context& ctx, const SidePanelOptions& options, const ImRect& rect) {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const float edge = options.side == Side::Left ? rect.Max.x : rect.Min.x;
+  const ImRect grip({edge - kResizeReach, rect.Min.y}, {edge + kResizeReach, rect.Max.y});
+  const ImGuiID id = window->GetID("##resize");
+  const ImGuiIO& io = ImGui::GetIO();
+  const bool over = grip.Contains(io.MousePos) && edge_reachable() &&
+                    (g.ActiveId == 0 || g.ActiveId == id) && (g.HoveredId == 0 || g.HoveredId == id);
+  if (over) ImGui::SetHoveredID(id);
+  // The edge keeps its distance from the pointer as it was taken.
+  const ImGuiID grab_key = window->GetID("##grab");
+  if (over && io.MouseClicked[0]) {
+    ImGui::SetActiveID(id, window);
+    window->StateStorage.SetFloat(grab_key, io.MousePos.x - edge);
+  }
+  const bool held = g.ActiveId == id;
+  if (held) ImGui::KeepAliveID(id);
+  if (held && !io.MouseDown[0]) ImGui::ClearActiveID();
+  if (over || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+  if (held && io.MouseDown[0]) {
+    const float pointer = io.MousePos.x - window->StateStorage.GetFloat(grab_key, 0);
+    const float wanted = options.side == Side::Left ? pointer - rect.Min.x : rect.Max.x - pointer;
+    const float clamped = std::clamp(wanted, options.min_width, options.max_width);
+    if (clamped != side_panel_width(ctx, options)) {
+      ctx.memory().set(width_key(options.id), clamped);
+      ctx.request_repaint();
+    }
+  }
+}
+
+}  // namespace
+
 void begin_side_panel(Context& ctx, const SidePanelOptions& options) {
   ImRect& free = ctx.free_area();
-  const float width = std::min(side_panel_width(ctx, options), std::max(0.0f, free.GetWidth()));
+  const float shown = options.fitted_width >= 0 ? options.fitted_width : side_panel_width(ctx, options);
+  const float width = std::min(shown, std::max(0.0f, free.GetWidth()));
   ImRect rect;
   if (options.side == Side::Left) {
     rect = {free.Min, {free.Min.x + width, free.Max.y}};
@@ -80,30 +155,7 @@ void begin_side_panel(Context& ctx, const SidePanelOptions& options) {
     free.Max.x = rect.Min.x;
   }
   begin_panel_window(ctx, options.id, rect, options.style);
-  if (!options.resizable) return;
-
-  // The grip on the edge that faces the central area.
-  const float edge = options.side == Side::Left ? rect.Max.x : rect.Min.x;
-  const ImRect grip({edge - kResizeGrip * 0.5f, rect.Min.y}, {edge + kResizeGrip * 0.5f, rect.Max.y});
-  ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const ImRect saved_clip = window->ClipRect;
-  ImGui::PushClipRect(grip.Min, grip.Max, false);
-  const ImGuiID id = window->GetID("##resize");
-  ImGui::ItemAdd(grip, id, nullptr, ImGuiItemFlags_NoNav);
-  bool hovered = false, held = false;
-  ImGui::ButtonBehavior(grip, id, &hovered, &held, ImGuiButtonFlags_FlattenChildren);
-  if (hovered || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-  if (held) {
-    const float pointer = ImGui::GetIO().MousePos.x;
-    const float wanted = options.side == Side::Left ? pointer - rect.Min.x : rect.Max.x - pointer;
-    const float clamped = std::clamp(wanted, options.min_width, options.max_width);
-    if (clamped != width) {
-      ctx.memory().set(width_key(options.id), clamped);
-      ctx.request_repaint();
-    }
-  }
-  ImGui::PopClipRect();
-  window->ClipRect = saved_clip;
+  if (options.resizable) resize_grip(ctx, options, rect);
 }
 
 void end_side_panel(Context& ctx) { end_panel_window(ctx); }

@@ -3,6 +3,9 @@
 // panel takes its strip from what the earlier panels of the frame left; the
 // central panel takes the rest. Side panels keep their width, as the user
 // dragged it, in the per-widget memory under their id.
+#include <span>
+#include <vector>
+
 #include "ui/context.hpp"
 #include "ui/layout.hpp"
 
@@ -23,6 +26,7 @@ struct SidePanelOptions {
   float max_width = 400;
   bool resizable = true;
   PanelStyle style;
+  float fitted_width = -1;  // this frame's width from fit_side_panels; -1: the remembered one
 };
 
 // Its height is that of its contents plus the margins.
@@ -37,5 +41,16 @@ void end_central_panel(Context& ctx);
 
 // The width a side panel has in memory (its default before the first drag).
 float side_panel_width(Context& ctx, const SidePanelOptions& options);
+
+// The widths the side panels of this frame get so that the central area
+// keeps `central_min` of the free width: each its remembered width while
+// they fit; else they give up width in proportion to what they hold above
+// their minimums, and when even the minimums do not fit, shrink below them
+// in proportion to the minimums. The remembered widths stay as they are.
+std::vector<float> fit_side_panels(Context& ctx, std::span<const SidePanelOptions> panels, float central_min);
+
+// Half the width of the zone, centred on a panel's inner edge, that grabs
+// it for resizing: a press just outside the panel takes it too.
+inline constexpr float kResizeReach = 4.0f;
 
 }  // namespace ui

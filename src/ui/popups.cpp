@@ -4,7 +4,9 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <vector>
+#include <deque>
+
+#include "ui/separator.hpp"
 
 namespace ui {
 
@@ -19,8 +21,10 @@ struct OpenContainer {
   ImDrawListSplitter splitter;
 };
 
-std::vector<OpenContainer>& open_stack(Context& ctx) {
-  return ctx.widget_state<std::vector<OpenContainer>>(ImHashStr("ui.open_containers"));
+// A deque: a splitter must not be copied while split (its channels would
+// share their buffers), and a vector would copy it when it grows.
+std::deque<OpenContainer>& open_stack(Context& ctx) {
+  return ctx.widget_state<std::deque<OpenContainer>>(ImHashStr("ui.open_containers"));
 }
 
 void begin_container(Context& ctx, ImGuiID id, const FrameStyle& frame, bool modal, ImU32 backdrop, float width) {
@@ -53,11 +57,14 @@ void end_container(Context& ctx) {
     list->AddRectFilled({0, 0}, ImGui::GetIO().DisplaySize, c.backdrop);
   }
   paint_shadow(list, box, c.frame.rounding, c.frame.shadow);
-  list->PopClipRect();
-  if ((c.frame.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(box.Min, box.Max, c.frame.fill, c.frame.rounding);
+  // The window clips its content half its padding inside its edge; the
+  // frame's corners and stroke lie outside that.
+  const ImRect line = snap_rect(box);
+  if ((c.frame.fill >> IM_COL32_A_SHIFT) != 0) list->AddRectFilled(line.Min, line.Max, c.frame.fill, c.frame.rounding);
   if (c.frame.stroke_width > 0 && (c.frame.stroke_color >> IM_COL32_A_SHIFT) != 0) {
-    list->AddRect(box.Min, box.Max, c.frame.stroke_color, c.frame.rounding, 0, c.frame.stroke_width);
+    list->AddRect(line.Min, line.Max, c.frame.stroke_color, c.frame.rounding, 0, c.frame.stroke_width);
   }
+  list->PopClipRect();
   c.splitter.Merge(list);
   stack.pop_back();
 }
@@ -100,6 +107,11 @@ bool begin_popup_menu(Context& ctx, const char* id, const Response& anchor, cons
     } else {
       ImGui::OpenPopupEx(popup, ImGuiPopupFlags_None);
     }
+  }
+  // Escape closes the topmost pop-up only (a menu opened from it goes first).
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (!g.OpenPopupStack.empty() && g.OpenPopupStack.back().PopupId == popup && consume_escape(ctx) > 0) {
+    close_popup(popup);
   }
   // Below the anchor: left edges aligned, or right edges for an anchor in
   // the right half of the window, so the menu never leaves it on the right.

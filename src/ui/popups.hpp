@@ -18,7 +18,8 @@ struct PopupMenuOptions {
 };
 
 // A click on `anchor` opens the menu below it, a further click closes it;
-// a click outside closes it too. While open, returns true: draw the rows
+// a click outside closes it too, and so does Escape while it is the topmost
+// pop-up (that press is then consumed). While open, returns true: draw the rows
 // (top to bottom) and call end_popup_menu.
 bool begin_popup_menu(Context& ctx, const char* id, const Response& anchor, const PopupMenuOptions& options);
 void end_popup_menu(Context& ctx);

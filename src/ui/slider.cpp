@@ -1,5 +1,8 @@
 #include "ui/slider.hpp"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +29,42 @@ std::string value_text(float value, const SliderOptions& o) {
   return std::string(number) + std::string(o.suffix);
 }
 
+// Kept under the rail's id.
+struct SliderState {
+  bool focused = false;  // pressed last; the arrow keys and Home/End step it
+  // The rail as it stood when the press began: the row may move while the
+  // value (and so its text's width) changes, and a step is a fixed distance.
+  float press_left = 0, press_right = 0;
+  float press_x = 0, press_value = 0;  // for a drag on the value
+};
+
+float key_step(const SliderOptions& o) { return o.step > 0 ? o.step : (o.max - o.min) / 100.0f; }
+
+// The arrow keys step the value, Home and End take it to the ends; the keys
+// acted on are taken from the input.
+bool handle_keys(Context& ctx, float& value, const SliderOptions& o) {
+  const float low = std::min(o.min, o.max), high = std::max(o.min, o.max);
+  float next = std::isfinite(value) ? value : o.min;
+  bool acted = false;
+  std::erase_if(ctx.input().key_presses, [&](const KeyPress& k) {
+    if ((k.mods & (kModCtrl | kModAlt | kModSuper)) != 0) return false;
+    switch (k.key) {
+      case GLFW_KEY_LEFT:
+      case GLFW_KEY_DOWN: next = snap(next - key_step(o), o); break;
+      case GLFW_KEY_RIGHT:
+      case GLFW_KEY_UP: next = snap(next + key_step(o), o); break;
+      case GLFW_KEY_HOME: next = low; break;
+      case GLFW_KEY_END: next = high; break;
+      default: return false;
+    }
+    acted = true;
+    return true;
+  });
+  if (!acted || next == value) return false;
+  value = next;
+  return true;
+}
+
 }  // namespace
 
 float slider_value_at(float x, float left, float right, const SliderOptions& o) {
@@ -34,8 +73,9 @@ float slider_value_at(float x, float left, float right, const SliderOptions& o) 
 }
 
 SliderResponse slider(Context& ctx, const char* id, float& value, const SliderOptions& o) {
-  const float height = ctx.style().interact_size.y;
   ImFont* font = ctx.font(ctx.style().text.body);
+  // As high as its text needs at large body sizes.
+  const float height = std::max(ctx.style().interact_size.y, font->FontSize + 2 * ImGui::GetStyle().FramePadding.y);
   const std::string text = value_text(std::isfinite(value) ? value : o.min, o);
   const float text_width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, text.c_str()).x;
   const float value_width = std::max(text_width + 2 * ImGui::GetStyle().FramePadding.x, ctx.style().interact_size.x);
@@ -51,40 +91,59 @@ SliderResponse slider(Context& ctx, const char* id, float& value, const SliderOp
   // The handle's centre travels between the rail's ends less its radius.
   const float radius = std::round(height / 2.5f);
   const float left = rail_zone.Min.x + radius, right = rail_zone.Max.x - radius;
+  SliderState& state = ctx.widget_state<SliderState>(rail_id);
+  const float pointer = ImGui::GetIO().MousePos.x;
+  const auto take = [&](float next) {
+    if (next == value) return;
+    value = next;
+    response.changed = true;
+  };
+
   ImGui::ItemAdd(rail_zone, rail_id);
   bool rail_hovered = false, rail_held = false;
-  ImGui::ButtonBehavior(rail_zone, rail_id, &rail_hovered, &rail_held, ImGuiButtonFlags_PressedOnClick);
+  const bool rail_pressed =
+      ImGui::ButtonBehavior(rail_zone, rail_id, &rail_hovered, &rail_held, ImGuiButtonFlags_PressedOnClick);
   const bool rail_deactivated = ImGui::IsItemDeactivated();
-  if (rail_held) {
-    const float next = slider_value_at(ImGui::GetIO().MousePos.x, left, right, o);
-    if (next != value) {
-      value = next;
-      response.changed = true;
-    }
+  if (rail_pressed) {
+    state.press_left = left;
+    state.press_right = right;
   }
+  if (rail_held) take(slider_value_at(pointer, state.press_left, state.press_right, o));
 
   ImGui::ItemAdd(value_zone, value_id);
   bool value_hovered = false, value_held = false;
-  ImGui::ButtonBehavior(value_zone, value_id, &value_hovered, &value_held, ImGuiButtonFlags_PressedOnClick);
+  const bool value_pressed =
+      ImGui::ButtonBehavior(value_zone, value_id, &value_hovered, &value_held, ImGuiButtonFlags_PressedOnClick);
   const bool value_deactivated = ImGui::IsItemDeactivated();
-  if (value_held) {
-    // Dragging the number: one step for every few points of motion.
-    const float per_point = o.step > 0 ? o.step / 4.0f : (o.max - o.min) / 400.0f;
-    const float drag = ImGui::GetIO().MouseDelta.x * per_point;
-    float& carry = ctx.widget_state<float>(value_id);
-    carry += drag;
-    const float next = snap(value + carry, o);
-    if (next != value) {
-      carry -= next - value;
-      value = next;
-      response.changed = true;
-    }
-  } else {
-    ctx.widget_state<float>(value_id) = 0;
+  if (value_pressed) {
+    state.press_x = pointer;
+    state.press_value = std::isfinite(value) ? value : o.min;
   }
+  if (value_held) {
+    // Dragging the number: one step for every 4 points of motion.
+    constexpr float kPointsPerStep = 4;
+    const float steps = std::trunc((pointer - state.press_x) / kPointsPerStep);
+    take(snap(state.press_value + steps * key_step(o), o));
+  }
+
+  bool lost = false;
+  if (rail_pressed || value_pressed) {
+    state.focused = true;
+  } else if (state.focused) {
+    // A press elsewhere, or another window taking the keyboard, ends it.
+    const ImGuiWindow* nav = GImGui->NavWindow;
+    const bool elsewhere = ImGui::IsMouseClicked(0) && !rail_hovered && !value_hovered;
+    if (elsewhere || nav == nullptr || nav->RootWindow != window->RootWindow) {
+      state.focused = false;
+      lost = true;
+    }
+  }
+  if (state.focused && !rail_held && !value_held && handle_keys(ctx, value, o)) response.changed = true;
+
   if (rail_hovered || value_hovered) ImGui::SetMouseCursor(value_hovered ? ImGuiMouseCursor_ResizeEW : ImGuiMouseCursor_Hand);
   response.hovered = rail_hovered || value_hovered;
-  response.lost_focus = rail_deactivated || value_deactivated;
+  response.has_focus = state.focused;
+  response.lost_focus = rail_deactivated || value_deactivated || lost;
 
   if (!ImGui::IsRectVisible(rect.Min, rect.Max)) return response;
   ImDrawList* list = window->DrawList;

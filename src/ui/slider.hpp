@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal slider over a number: a rail filled up to a round handle, and
 // the value with its suffix beside it. Dragging the rail or the value
-// changes the number in steps.
+// changes the number in steps, each step a fixed distance; once pressed, the
+// arrow keys step it and Home/End take it to its ends.
 #include <string_view>
 
 #include "ui/context.hpp"
@@ -10,8 +11,9 @@ namespace ui {
 
 struct SliderResponse {
   bool changed = false;     // the value moved in this frame
-  bool lost_focus = false;  // the user let go of it in this frame
+  bool lost_focus = false;  // the user let go of it, or it lost the keyboard, in this frame
   bool hovered = false;
+  bool has_focus = false;  // pressed last: the arrow keys and Home/End step it
 };
 
 struct SliderOptions {

@@ -57,6 +57,10 @@ struct ScrollStyle {
 
 struct StyleExtras {
   TextStyles text;
+  // The chrome's own text, which keeps its size whatever the body size:
+  // title bars of the program's windows, and tooltips.
+  FontSpec title_font{kProportional, 14.0f};
+  FontSpec tooltip_font{kProportional, 13.0f};
   bool dark_mode = false;
   ImU32 text_color = IM_COL32(20, 23, 26, 255);
   ImU32 weak_text_color = IM_COL32(83, 91, 102, 255);
@@ -86,6 +90,9 @@ struct StyleExtras {
   float tooltip_delay = 0.4f;    // seconds
   float animation_time = 0.12f;  // seconds, for every animated boolean
   ImVec2 interact_size{40, 28};
+  // Counts the styles put in place; what is measured against the style can
+  // compare it to know whether it still holds.
+  int generation = 0;
 };
 
 }  // namespace ui

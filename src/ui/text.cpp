@@ -93,7 +93,7 @@ Response label(Context& ctx, std::string_view text, const FontSpec& font, ImU32 
   const std::string shown = cut ? elide(ctx, text, font, room) : std::string(text);
   const ImVec2 size{cut ? text_size(ctx, shown, font).x : full.x, font.size};
   const ImRect rect = allocate(ctx, size);
-  Response r = sense_hover(ctx, rect);
+  Response r = sense_hover(ctx, rect, text);
   if (r.visible) paint_text(ctx, ImGui::GetWindowDrawList(), rect.Min, shown, font, color);
   if (cut) hover_tooltip(ctx, r, text);
   return r;
@@ -107,7 +107,7 @@ Response wrapped_label(Context& ctx, std::string_view text, const FontSpec& font
   for (std::string_view line : lines) widest = std::max(widest, text_size(ctx, line, font).x);
   const float box_width = options.centered ? width : std::min(width, widest);
   const ImRect rect = allocate(ctx, {box_width, font.size * static_cast<float>(lines.size())});
-  Response r = sense_hover(ctx, rect);
+  Response r = sense_hover(ctx, rect, text);
   if (!r.visible) return r;
   ImDrawList* list = ImGui::GetWindowDrawList();
   float y = rect.Min.y;

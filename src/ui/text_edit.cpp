@@ -86,14 +86,14 @@ std::size_t TextEditorState::memory_bytes() const {
   return sizeof(*this) + seen.capacity() + layout.memory_bytes() + history.memory_bytes() + hint_noted.capacity();
 }
 
-void EditorFrame::sync_outside_change(const LayoutKey& key) {
+bool EditorFrame::sync_outside_change(const LayoutKey& key) {
   if (!s_.synced) {
     s_.seen = text_;
     s_.synced = true;
     ctx_.fonts().note_text(text_);
-    return;
+    return false;
   }
-  if (text_ == s_.seen) return;
+  if (text_ == s_.seen) return false;
   const std::string& old = s_.seen;
   const std::size_t prefix = common_prefix(old, text_);
   const std::size_t suffix = common_suffix(old, text_, std::min(old.size(), text_.size()) - prefix);
@@ -122,6 +122,7 @@ void EditorFrame::sync_outside_change(const LayoutKey& key) {
   s_.merge_open = false;
   s_.at_line_end = false;
   s_.preferred_x.reset();
+  return true;
 }
 
 void EditorFrame::lay_out(const LayoutKey& key) {

@@ -21,7 +21,8 @@ std::pair<std::size_t, bool> hit(const EditorFrame& f, const EditorPlacement& g,
   return {ch, soft_end};
 }
 
-void press(EditorFrame& f, const EditorPlacement& g, ImGuiID id) {
+// `below`: the press landed under the text, which puts the cursor at its end.
+void press(EditorFrame& f, const EditorPlacement& g, ImGuiID id, bool below) {
   TextEditorState& s = f.state();
   const ImGuiIO& io = ImGui::GetIO();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -31,7 +32,9 @@ void press(EditorFrame& f, const EditorPlacement& g, ImGuiID id) {
   s.dragging = true;
   s.drag_words = false;
   const auto [ch, soft_end] = hit(f, g, io.MousePos);
-  if (io.MouseDoubleClicked[0]) {
+  if (below) {
+    f.move_to(f.char_count(), io.KeyShift);
+  } else if (io.MouseDoubleClicked[0]) {
     std::tie(s.word_start, s.word_end) = f.word_at(ch);
     s.drag_words = true;
     f.select(s.word_start, s.word_end);
@@ -71,13 +74,36 @@ void drag_scroll(Context& ctx, const EditorPlacement& g) {
   ctx.request_repaint();  // goes on while the pointer rests outside
 }
 
-void handle_mouse(EditorFrame& f, const EditorPlacement& g, ImGuiID id, bool hovered, TextEditorResponse& r) {
+// What the owner asked of this frame, after its replacement was taken in.
+void take_owner_requests(EditorFrame& f, const TextEditorOptions& o, bool replaced) {
+  TextEditorState& s = f.state();
+  if (o.new_history) {
+    s.history.clear();
+    s.merge_open = false;
+  }
+  if (!o.select) return;
+  f.select(o.select->anchor, o.select->cursor);
+  s.scroll_to_cursor = true;
+  // Redo of the owner's replacement comes back to the selection it made.
+  EditRecord* latest = s.history.latest();
+  if (replaced && latest != nullptr && latest->kind == EditKind::Outside) latest->after = {s.anchor, s.cursor};
+}
+
+// The empty part of the window below a short text, as wide as the editor.
+ImRect area_below(const ImRect& rect) {
+  const ImRect view = ImGui::GetCurrentWindow()->InnerClipRect;
+  return {{std::max(rect.Min.x, view.Min.x), std::max(rect.Max.y, view.Min.y)},
+          {std::min(rect.Max.x, view.Max.x), view.Max.y}};
+}
+
+void handle_mouse(EditorFrame& f, const EditorPlacement& g, ImGuiID id, bool hovered, bool below_hovered,
+                  TextEditorResponse& r) {
   TextEditorState& s = f.state();
   const ImGuiIO& io = ImGui::GetIO();
   if (io.MouseClicked[0]) {
-    if (hovered) {
+    if (hovered || below_hovered) {
       r.gained_focus = !s.focused;
-      press(f, g, id);
+      press(f, g, id, !hovered);
       return;
     }
     if (s.focused) {
@@ -154,8 +180,9 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   LayoutKey key{std::max(1.0f, width - m.left - m.right), options.font.size, font->FontSize,
                 ctx.fonts().rebuild_count(), options.font.family};
   s.widths = GlyphWidths(font, options.font.size);
-  f.sync_outside_change(key);
+  const bool replaced = f.sync_outside_change(key);
   f.lay_out(key);
+  take_owner_requests(f, options, replaced);
   if (text.empty() && s.hint_noted != options.hint) {
     s.hint_noted = options.hint;
     ctx.fonts().note_text(options.hint);
@@ -179,10 +206,18 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   g.line_height = line_height;
   g.wrap_width = key.wrap_width;
 
+  bool below_hovered = false;
+  if (options.claim_below) {
+    const ImRect below = area_below(rect);
+    const ImGuiID below_id = ImHashStr("below", 0, id);
+    if (below.GetHeight() > 0 && below.GetWidth() > 0 && ImGui::ItemAdd(below, below_id, nullptr, ImGuiItemFlags_NoNav)) {
+      below_hovered = ImGui::ItemHoverable(below, below_id);
+    }
+  }
   ImGui::ItemAdd(rect, id);
   r.hovered = ImGui::ItemHoverable(rect, id);
-  if (r.hovered || s.dragging) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
-  handle_mouse(f, g, id, r.hovered, r);
+  if (r.hovered || below_hovered || s.dragging) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
+  handle_mouse(f, g, id, r.hovered, below_hovered, r);
   keep_cursor_visible(f, g);
   draw_editor(f, g, font, options, cursor_shown(ctx, s));
 

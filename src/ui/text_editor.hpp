@@ -13,10 +13,11 @@
 // memcmp, some 30 µs for 1 MB; a fingerprint of pointer, size and samples
 // would miss a same-sized replacement, and the owner has no revision to
 // pass); a difference is taken as one replacement of the differing middle. The
-// cursor keeps its character positions (clamped), the layout is redone only
-// for the paragraphs touched, and the replacement joins the undo history, so
-// undo steps back over it too instead of applying stale edits. Nothing is
-// ever written back. The layout is kept until the text, the width or the
+// cursor keeps its character positions (clamped) unless the owner hands it a
+// selection, the layout is redone only for the paragraphs touched, and the
+// replacement joins the undo history, so undo steps back over it too instead
+// of applying stale edits, unless the owner asks for a new history. Nothing
+// is ever written back. The layout is kept until the text, the width or the
 // font changes; only the visible lines are drawn.
 #include <imgui.h>
 
@@ -39,6 +40,15 @@ struct TextEditorOptions {
   Margin margin{4, 4, 2, 2};
   float width = -1;  // -1: all the width available
   int min_rows = 1;  // otherwise as tall as the text
+  // For the frame in which the owner asks: its replacement of the text is no
+  // edit to take back, so the undo history starts anew with it.
+  bool new_history = false;
+  // For the frame in which the owner asks: the selection (anchor, cursor)
+  // moves here, clamped to the text, as if the user had made it.
+  std::optional<CursorRange> select;
+  // A press in the window's empty part below the editor (as wide as the
+  // editor) gives it the keyboard with the cursor at the end.
+  bool claim_below = false;
 };
 
 struct TextEditorResponse {

@@ -126,7 +126,8 @@ bool handle_command_key(EditorFrame& f, const KeyPress& k, bool ctrl, bool shift
     return true;
   }
   if (!ctrl) return false;
-  switch (k.key) {
+  // Letters as the layout labels them, like the program's own shortcuts.
+  switch (k.labelled()) {
     case GLFW_KEY_A: f.select(0, f.char_count()); return true;
     case GLFW_KEY_C: copy(f); return true;
     case GLFW_KEY_X: cut(f); return true;

@@ -66,9 +66,9 @@ class EditorFrame {
   const TextLayout& layout() const { return s_.layout; }
   bool changed() const { return changed_; }
 
-  // Takes in a replacement the owner made since the last frame. The state's
-  // widths must already be those of `key`.
-  void sync_outside_change(const LayoutKey& key);
+  // Takes in a replacement the owner made since the last frame; true when
+  // there was one. The state's widths must already be those of `key`.
+  bool sync_outside_change(const LayoutKey& key);
   void lay_out(const LayoutKey& key);
 
   // --- positions (character indices) ---

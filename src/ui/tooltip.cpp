@@ -20,7 +20,7 @@ void show_tooltip(Context& ctx, std::string_view text) {
   ImGui::BeginTooltip();
   // A new tooltip is measured in a hidden frame first: draw the next one.
   if (ImGui::IsWindowAppearing()) ctx.request_repaint();
-  const FontSpec& font = ctx.style().text.body;
+  const FontSpec& font = ctx.style().tooltip_font;
   ImFont* f = ctx.font(font);
   ctx.fonts().note_text(text);
   const ImVec2 size = f->CalcTextSizeA(f->FontSize, FLT_MAX, kTooltipWrapWidth, text.data(), text.data() + text.size());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "widgets/color.hpp"
+#include "widgets/fonts.hpp"
 #include "theme/palette.hpp"
 
 namespace ondrel {
@@ -59,6 +60,10 @@ void set_toolkit_colors(ImGuiStyle& style, const Palette& p) {
 
 void set_extras(ui::StyleExtras& x, const Palette& p, bool is_dark, float body_size) {
   x.text = text_styles_for(body_size);
+  // Not tied to the body size: a title bar that grew with it would move the
+  // page while the size slider is dragged.
+  x.title_font = {kHarmonySemibold, 14.0f};
+  x.tooltip_font = {ui::kProportional, 13.0f};
   x.dark_mode = is_dark;
   x.text_color = to_imgui(p.text);
   x.weak_text_color = to_imgui(p.text_secondary);
@@ -155,6 +160,7 @@ void apply_style(ui::Context& ctx, const Palette& palette, bool is_dark, float b
   ImGui::GetStyle() = style;
 
   set_extras(ctx.style(), palette, is_dark, body_size);
+  ++ctx.style().generation;
 }
 
 }  // namespace ondrel

@@ -21,9 +21,9 @@ const ui::FontSpec kItemFont{ui::kProportional, 13.5f};
 
 }  // namespace
 
-ui::Response toggle_switch(ui::Context& ui, const Palette& palette, bool& value) {
+ui::Response toggle_switch(ui::Context& ui, const Palette& palette, bool& value, std::string_view id) {
   const ImRect rect = ui::allocate(ui, kSwitchSize);
-  ui::Response r = ui::sense_click(ui, rect);
+  ui::Response r = ui::sense_click(ui, rect, id);
   if (r.clicked) {
     value = !value;
     r.changed = true;
@@ -42,7 +42,7 @@ ui::Response toggle_switch(ui::Context& ui, const Palette& palette, bool& value)
 bool popup_item(ui::Context& ui, const Palette& palette, Icon kind, std::string_view text) {
   const float width = std::max(ui::available(ui).x, kItemMinWidth);
   const ImRect rect = ui::allocate(ui, {width, kItemHeight});
-  const ui::Response r = ui::sense_click(ui, rect);
+  const ui::Response r = ui::sense_click(ui, rect, text);
   if (r.visible) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (r.hovered) list->AddRectFilled(rect.Min, rect.Max, to_imgui(palette.hover), 6);

@@ -24,6 +24,9 @@ void fill(ImDrawList* list, const ImRect& rect, Color32 color, float rounding) {
   list->AddRectFilled(rect.Min, rect.Max, to_imgui(color), rounding);
 }
 
+// The name a button registers under: its explicit id, else its label.
+std::string_view name_of(std::string_view id, std::string_view label) { return id.empty() ? label : id; }
+
 }  // namespace
 
 float pill_radius(float height) { return std::clamp(std::round(height * 0.5f), 0.0f, 255.0f); }
@@ -46,10 +49,10 @@ void empty_state(ui::Context& ui, const Palette& palette, Icon kind, std::string
 }
 
 ui::Response icon_button(ui::Context& ui, Icon kind, float size, Color32 tint, Color32 hover_tint,
-                         std::string_view tooltip) {
+                         std::string_view tooltip, std::string_view id) {
   const float side = size + 12;
   const ImRect rect = ui::allocate(ui, {side, side});
-  const ui::Response r = ui::sense_click(ui, rect);
+  const ui::Response r = ui::sense_click(ui, rect, name_of(id, tooltip));
   if (r.visible) {
     const Color32 color = r.hovered || r.has_focus ? hover_tint : tint;
     const float drawn = size * (r.held ? 0.92f : 1.0f);  // the pressed icon shrinks
@@ -59,10 +62,10 @@ ui::Response icon_button(ui::Context& ui, Icon kind, float size, Color32 tint, C
   return r;
 }
 
-ui::Response primary_button(ui::Context& ui, const Palette& palette, std::string_view text) {
+ui::Response primary_button(ui::Context& ui, const Palette& palette, std::string_view text, std::string_view id) {
   const ImVec2 text_size = ui::text_size(ui, text, kPrimaryFont);
   const ImRect rect = ui::allocate(ui, {text_size.x + 36, text_size.y + 16});
-  const ui::Response r = ui::sense_click(ui, rect);
+  const ui::Response r = ui::sense_click(ui, rect, name_of(id, text));
   if (r.visible) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     fill(list, rect, r.hovered ? palette.accent_hover : palette.accent, pill_radius(rect.GetHeight()));
@@ -74,12 +77,12 @@ ui::Response primary_button(ui::Context& ui, const Palette& palette, std::string
 }
 
 ui::Response secondary_button(ui::Context& ui, const Palette& palette, std::optional<Icon> kind, std::string_view text,
-                              bool selected) {
+                              bool selected, std::string_view id) {
   const Color32 content = selected ? palette.background : palette.text;
   const ImVec2 text_size = ui::text_size(ui, text, kSecondaryFont);
   const float icon_room = kind ? 21.0f : 0.0f;
   const ImRect rect = ui::allocate(ui, {text_size.x + 24 + icon_room, text_size.y + 14});
-  const ui::Response r = ui::sense_click(ui, rect);
+  const ui::Response r = ui::sense_click(ui, rect, name_of(id, text));
   if (r.visible) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     const Color32 background = selected ? palette.text : r.hovered ? palette.hover : palette.surface_alt;
@@ -93,9 +96,9 @@ ui::Response secondary_button(ui::Context& ui, const Palette& palette, std::opti
 }
 
 ui::Response toggle_icon_button(ui::Context& ui, const Palette& palette, Icon kind, std::string_view tooltip,
-                                bool selected) {
+                                bool selected, std::string_view id) {
   const ImRect rect = ui::allocate(ui, {30, 30});
-  const ui::Response r = ui::sense_click(ui, rect);
+  const ui::Response r = ui::sense_click(ui, rect, name_of(id, tooltip));
   if (r.visible) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     Color32 background{0, 0, 0, 0};

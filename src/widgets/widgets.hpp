@@ -2,6 +2,8 @@
 // The small widgets every panel shares: a fixed-text label, the empty-panel
 // block and four buttons. Each takes its place in the current layout,
 // paints only when visible, in palette colours, and returns its response.
+// A button's id comes from `id`, else from its text (icon buttons: their
+// tooltip), in the current id scope, never from the order of calls.
 #include <optional>
 #include <string_view>
 
@@ -25,17 +27,17 @@ void empty_state(ui::Context& ui, const Palette& palette, Icon icon, std::string
 
 // A bare icon acting as a button, in a square of side size + 12.
 ui::Response icon_button(ui::Context& ui, Icon icon, float size, Color32 tint, Color32 hover_tint,
-                         std::string_view tooltip);
+                         std::string_view tooltip, std::string_view id = {});
 
 // The filled accent pill for a dialog's main action.
-ui::Response primary_button(ui::Context& ui, const Palette& palette, std::string_view text);
+ui::Response primary_button(ui::Context& ui, const Palette& palette, std::string_view text, std::string_view id = {});
 
 // A quiet pill, also one choice of a row of pills.
 ui::Response secondary_button(ui::Context& ui, const Palette& palette, std::optional<Icon> icon, std::string_view text,
-                              bool selected);
+                              bool selected, std::string_view id = {});
 
 // A 30 × 30 icon button with a selected state (toolbar, top bar).
 ui::Response toggle_icon_button(ui::Context& ui, const Palette& palette, Icon icon, std::string_view tooltip,
-                                bool selected);
+                                bool selected, std::string_view id = {});
 
 }  // namespace ondrel

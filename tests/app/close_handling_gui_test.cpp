@@ -4,9 +4,11 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/app_frames.hpp"
 #include "widgets/color.hpp"
+#include "ui/draw_probe.hpp"
 #include "ui/test_probe_ranges.hpp"
 
 namespace ondrel {
@@ -50,6 +52,46 @@ class CloseHandling : public ::testing::Test {
     return hooks;
   }()};
 };
+
+// As it shows on screen: a 1-pt outline in `border` round the whole box,
+// corners of radius 12, and the content 24 inside every edge.
+TEST_F(CloseHandling, FrameIsRoundedOutlinedAndKeepsItsMargins) {
+  ImGuiWindow* modal = open_modal();
+  ASSERT_NE(modal, nullptr);
+  const ImRect box = modal->Rect();
+  const std::vector<ImVec2> stroke = ui::test::shown_vertices(modal->DrawList, to_imgui(f.app.palette.border));
+  ASSERT_FALSE(stroke.empty());
+  ImRect seen(stroke[0], stroke[0]);
+  for (const ImVec2& v : stroke) seen.Add(v);
+  EXPECT_NEAR(seen.Min.x, box.Min.x, 1.5f);
+  EXPECT_NEAR(seen.Min.y, box.Min.y, 1.5f);
+  EXPECT_NEAR(seen.Max.x, box.Max.x, 1.5f);
+  EXPECT_NEAR(seen.Max.y, box.Max.y, 1.5f);
+  // Rounded: the outline keeps away from the corners and meets each edge 12 from it.
+  const ImVec2 corners[] = {box.Min, {box.Max.x, box.Min.y}, {box.Min.x, box.Max.y}, box.Max};
+  for (const ImVec2& v : stroke) {
+    for (const ImVec2& c : corners) EXPECT_GT(std::hypot(v.x - c.x, v.y - c.y), 3.0f);
+  }
+  const bool meets_top = std::any_of(stroke.begin(), stroke.end(), [&](const ImVec2& v) {
+    return std::abs(v.y - box.Min.y) < 1.5f && std::abs(v.x - (box.Min.x + 12)) < 1.5f;
+  });
+  EXPECT_TRUE(meets_top);
+
+  // Margins: the warning icon 24 from the left and top (centred in the
+  // 28-high title row), the buttons 24 above the bottom, the content 442.8 wide.
+  std::vector<ImRect> icons;
+  for (const auto& image : ui::test::drawn_images()) {
+    if (box.Contains(image.rect) && image.rect.GetWidth() == 18) icons.push_back(image.rect);
+  }
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_NEAR(icons[0].Min.x, box.Min.x + 24, 0.5f);
+  EXPECT_NEAR(icons[0].GetCenter().y, box.Min.y + 24 + 14, 0.5f);
+  const std::vector<ImRect> save = ui::test::color_blobs(to_imgui(f.app.palette.accent), box);
+  ASSERT_EQ(save.size(), 1u);
+  EXPECT_NEAR(save[0].Min.x, box.Min.x + 24, 1.0f);
+  EXPECT_NEAR(save[0].Max.y, box.Max.y - 24, 1.0f);
+  EXPECT_NEAR(box.GetWidth(), 442.8f + 48, 1.0f);
+}
 
 TEST_F(CloseHandling, RefusedCloseShowsTheModalInTheSameFrame) {
   EXPECT_FALSE(f.window_closed);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/app_frames.hpp"
 #include "labels/labels.hpp"
 #include "settings/settings_file.hpp"
@@ -81,6 +83,65 @@ TEST(FrameUpdate, CtrlBWrapsTheSelectionAndReachesThePreviewInTheSameFrame) {
   EXPECT_TRUE(f.ctx.input().key_presses.empty());  // consumed, never seen by the editor
 }
 
+// Both formatting shortcuts, with a selection and without one.
+TEST(FrameUpdate, CtrlBAndCtrlIWrapTheSelectionOrTheirPlaceholder) {
+  struct Case {
+    int key;
+    Language language;
+    std::optional<Selection> selection;
+    const char* expected;
+    Selection selected;
+  } cases[] = {
+      {GLFW_KEY_B, Language::English, Selection{4, 8}, "one **word** two", {6, 10}},
+      {GLFW_KEY_I, Language::English, Selection{4, 8}, "one *word* two", {5, 9}},
+      {GLFW_KEY_I, Language::English, Selection{0, 0}, "*italic*one word two", {1, 7}},
+      {GLFW_KEY_B, Language::English, Selection{0, 0}, "**bold**one word two", {2, 6}},
+      {GLFW_KEY_I, Language::Chinese, Selection{0, 0}, "*斜体*one word two", {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    AppFrames f;
+    f.app.settings.language = c.language;
+    f.frame();
+    f.app.document = "one word two";
+    f.app.selection = c.selection;
+    f.press_ctrl(c.key);
+    f.frame();
+    EXPECT_EQ(f.app.document, c.expected);
+    EXPECT_EQ(f.app.selection, c.selected);
+  }
+}
+
+// The shortcuts follow what the layout prints on a key, not its US place.
+TEST(FrameUpdate, ShortcutsMatchTheKeyTheLayoutLabels) {
+  int opens = 0, saves = 0;
+  platform::Hooks hooks;
+  hooks.open_file_dialog = [&](const platform::FileFilter&) {
+    ++opens;
+    return std::optional<std::filesystem::path>();
+  };
+  hooks.save_file_dialog = [&](const platform::FileFilter&, std::string_view) {
+    ++saves;
+    return std::optional<std::filesystem::path>();
+  };
+  AppFrames f(hooks);
+  f.frame();
+  const auto press = [&](int key, const char* name) {
+    f.ctx.input().key_presses.push_back({key, ui::kModCtrl, false, 0, ui::label_key(key, name)});
+    f.frame();
+  };
+  press(GLFW_KEY_S, "o");  // Dvorak: the US S place prints O
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(saves, 0);
+  press(GLFW_KEY_SEMICOLON, "s");  // and the US ; place prints S
+  EXPECT_EQ(saves, 1);
+  press(GLFW_KEY_M, ",");  // AZERTY: the comma sits on the US M place
+  EXPECT_TRUE(f.app.settings_open);
+  press(GLFW_KEY_S, "\u044b");  // Russian: no Latin letter, the US place counts
+  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(opens, 1);
+}
+
 TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
   AppFrames f;
   f.frame();
@@ -100,9 +161,13 @@ TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
 TEST(FrameUpdate, ThemeAndSizeChangedTogetherApplyOnce) {
   AppFrames f;
   f.frame();
+  EXPECT_EQ(f.ctx.style().generation, 1);  // the first frame applies the style once
+  f.frame();
+  EXPECT_EQ(f.ctx.style().generation, 1);  // nothing changed, nothing applied
   f.app.settings.theme = Theme::Dark;
   f.app.settings.font_size = 20.0f;
   f.frame();
+  EXPECT_EQ(f.ctx.style().generation, 2);
   EXPECT_EQ(f.app.applied_theme, Theme::Dark);
   EXPECT_EQ(f.app.applied_font_size, 20.0f);
   EXPECT_TRUE(f.app.is_dark);
@@ -111,6 +176,7 @@ TEST(FrameUpdate, ThemeAndSizeChangedTogetherApplyOnce) {
   // Only the size changes: the palette stays, the text styles follow.
   f.app.settings.font_size = 11.0f;
   f.frame();
+  EXPECT_EQ(f.ctx.style().generation, 3);
   EXPECT_EQ(f.app.palette, dark_palette);
   EXPECT_FLOAT_EQ(f.ctx.style().text.small.size, 9.02f);
 }

@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "ui/draw_probe.hpp"
+#include "ui/run_probe.hpp"
 #include "app/app_frames.hpp"
+#include "labels/labels.hpp"
 #include "settings/settings_file.hpp"
+#include "ui/response.hpp"
 
 namespace ondrel {
 namespace {
@@ -27,6 +30,7 @@ std::vector<ImRect> top_bar_icons() {
 class TopBar : public ::testing::Test {
  protected:
   void SetUp() override {
+    ui::record_items(f.ctx, true);
     for (int i = 0; i < 4; ++i) f.frame();
     icons = top_bar_icons();
     ASSERT_EQ(icons.size(), 9u);
@@ -43,6 +47,14 @@ class TopBar : public ::testing::Test {
     return hooks;
   }()};
   std::vector<ImRect> icons;
+
+  // The centre of the top bar's button of that label in the last frame.
+  ImVec2 button(std::size_t text) {
+    const ui::ItemRecord* item = ui::find_item(f.ctx, labels_for(Language::English)[text]);
+    EXPECT_NE(item, nullptr) << labels_for(Language::English)[text];
+    return item != nullptr ? item->response.rect.GetCenter() : ImVec2(-1000, -1000);
+  }
+  bool menu_shows(std::size_t row) { return ui::find_item(f.ctx, labels_for(Language::English)[row]) != nullptr; }
 };
 
 TEST_F(TopBar, ItemsStandWhereTheRowPutsThem) {
@@ -61,52 +73,82 @@ TEST_F(TopBar, ItemsStandWhereTheRowPutsThem) {
 }
 
 TEST_F(TopBar, PanelSwitchShowsThePanelAndSavesTheSettings) {
-  f.click(icons[5].GetCenter());  // outline
+  f.click(button(label::kOutline));
   EXPECT_TRUE(f.app.settings.show_outline_panel);
   EXPECT_NE(ImGui::FindWindowByName(kOutlinePanelId), nullptr);
   const auto saved = parse_settings(test::read_file(*settings_path()));
   ASSERT_TRUE(saved);
   EXPECT_TRUE(saved->show_outline_panel);
-  icons = top_bar_icons();
-  f.click(icons[5].GetCenter());
+  f.click(button(label::kOutline));
   EXPECT_FALSE(f.app.settings.show_outline_panel);
 }
 
 TEST_F(TopBar, SettingsButtonOpensAndLeavesOpen) {
-  f.click(icons[8].GetCenter());
+  f.click(button(label::kSettings));
   EXPECT_TRUE(f.app.settings_open);
-  f.click(icons[8].GetCenter());
+  f.click(button(label::kSettings));
   EXPECT_TRUE(f.app.settings_open);
 }
 
 TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
-  f.click(icons[7].GetCenter());
+  EXPECT_FALSE(menu_shows(label::kExportHtml));
+  f.click(button(label::kExport));
   f.frame();
-  // The menu shows two rows with their 16-point icons below the bar (the
-  // formatting toolbar's icons there are 17).
-  const auto menu_rows = [] {
-    std::vector<ui::test::DrawnImage> rows;
-    for (const auto& image : ui::test::drawn_images()) {
-      if (image.rect.Min.y > 56 && image.rect.GetWidth() == 16) rows.push_back(image);
-    }
-    return rows;
-  };
-  const auto rows = menu_rows();
-  ASSERT_EQ(rows.size(), 2u);
-  f.click(icons[7].GetCenter());
+  // The menu shows its two rows, each with its 16-point icon.
+  ASSERT_TRUE(menu_shows(label::kExportHtml));
+  ASSERT_TRUE(menu_shows(label::kExportMarkdown));
+  const ImRect html = ui::find_item(f.ctx, labels_for(Language::English)[label::kExportHtml])->response.rect;
+  int row_icons = 0;
+  for (const auto& image : ui::test::drawn_images()) {
+    if (image.rect.GetWidth() == 16 && image.rect.Min.y >= html.Min.y) ++row_icons;
+  }
+  EXPECT_EQ(row_icons, 2);
+  f.click(button(label::kExport));
   f.frame();
-  EXPECT_TRUE(menu_rows().empty());
+  EXPECT_FALSE(menu_shows(label::kExportHtml));
 
-  f.click(icons[7].GetCenter());
+  f.click(button(label::kExport));
   f.frame();
-  f.click({rows[0].rect.Max.x + 40, rows[0].rect.GetCenter().y});
+  f.click(button(label::kExportHtml));
   EXPECT_EQ(dialogs, 1);  // the HTML export asked for its file
   EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);  // and was cancelled
 }
 
+// The mark and the count show a keystroke from the frame after the one in
+// which the editor took it, since the bar is drawn before the editor.
+TEST_F(TopBar, SavedMarkAndWordCountFollowAnEditOneFrameLater) {
+  f.app.document.clear();
+  for (int i = 0; i < 4; ++i) f.frame();
+  const auto bar_texts = [] {
+    std::vector<std::string> out;
+    for (const auto& run : ui::test::drawn_texts()) {
+      if (run.pen.y < 56) out.push_back(run.text);
+    }
+    return out;
+  };
+  const auto shows = [&](const char* text) {
+    const auto texts = bar_texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(shows("Saved"));
+  EXPECT_TRUE(shows("0 words"));
+  f.click({700, 120});  // into the empty editor
+  f.ctx.input().chars.push_back(U'a');
+  f.frame();
+  ASSERT_EQ(f.app.document, "a");
+  ASSERT_TRUE(f.app.dirty);
+  EXPECT_TRUE(shows("Saved"));
+  EXPECT_TRUE(shows("0 words"));
+  f.frame();
+  EXPECT_TRUE(shows("Unsaved"));
+  EXPECT_TRUE(shows("1 word"));
+  EXPECT_FALSE(shows("Saved"));
+  EXPECT_FALSE(shows("0 words"));
+}
+
 TEST_F(TopBar, OpenButtonCancelledChangesNothing) {
   const std::string before = f.app.document;
-  f.click(icons[2].GetCenter());
+  f.click(button(label::kOpen));
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(f.app.document, before);
   EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);

@@ -50,10 +50,12 @@ class DocumentCommands : public testing::Test {
     std::vector<FileNode> file_tree;
     StatusMessage status;
     std::optional<Selection> selection;
+    bool editor_history_reset;
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot snapshot() const {
-    return {app.document, app.dirty, app.current_file, app.folder, app.file_tree, app.status, app.selection};
+    return {app.document, app.dirty, app.current_file, app.folder, app.file_tree, app.status, app.selection,
+            app.editor_history_reset};
   }
 
   test::TempDir dir;
@@ -81,6 +83,8 @@ TEST_F(DocumentCommands, OpenReplacesTheTextAndShowsTheFilesFolder) {
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "n\uFFFD.md"}));
   EXPECT_EQ(app.selection, (Selection{3, 5}));
   EXPECT_EQ(app.expanded_folders, std::set<fs::path>{"/kept"});
+  // Undo in the editor must not bring the old text back under this file's name.
+  EXPECT_TRUE(app.editor_history_reset);
 }
 
 TEST_F(DocumentCommands, FailedOpenChangesOnlyTheStatus) {
@@ -150,6 +154,7 @@ TEST_F(DocumentCommands, SaveOfAFileWritesWithoutAskingEvenWhenClean) {
   EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(test::read_file(file), "unsaved text\r\n");
   EXPECT_EQ(app.file_tree.size(), 2u);  // scanned again
+  EXPECT_FALSE(app.editor_history_reset);  // the text stays, and so does its history
 }
 
 // Write failures that happen even for root, who passes every permission check.
@@ -204,6 +209,7 @@ TEST_F(DocumentCommands, NewEmptiesACleanDocumentAndKeepsTheFolder) {
   EXPECT_EQ(app.folder, dir.path());
   EXPECT_EQ(app.file_tree.size(), 1u);
   EXPECT_EQ(app.selection, (Selection{3, 5}));
+  EXPECT_TRUE(app.editor_history_reset);
 }
 
 TEST_F(DocumentCommands, NewSavesUnsavedTextFirst) {

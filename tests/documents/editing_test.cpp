@@ -48,6 +48,8 @@ TEST_P(Editing, ChangesTextAndSelection) {
   EXPECT_EQ(app.selection, c.expected_selection);
   // No selection yet: the line and inline operations do nothing at all.
   EXPECT_EQ(app.dirty, app.document != c.document || c.selection.has_value());
+  // What an operation did, the editor's cursor follows.
+  EXPECT_EQ(app.editor_takes_selection, app.dirty);
 }
 
 Selection at(std::size_t i) { return Selection{i, i}; }
@@ -67,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cursor behind a line feed is on the next line", "ab\n", at(3), prefix("# "), "ab\n# ", at(5)},
         Case{"several lines: only the start's line", "ab\ncd\nef", Selection{4, 7}, prefix("- "), "ab\n- cd\nef",
              at(7)},
-        Case{"CR stays with its line", "ab\r\ncd", at(0), prefix("> "), "> ab\r\ncd", at(5)},
+        Case{"CR stays with its line, the cursor before it", "ab\r\ncd", at(0), prefix("> "), "> ab\r\ncd", at(4)},
+        Case{"CR LF heading", "title\r\nbody\r\n", at(2), prefix("# "), "# title\r\nbody\r\n", at(7)},
+        Case{"CR LF marker off", "# a\r\nb", at(1), prefix("# "), "a\r\nb", at(1)},
+        Case{"CR LF empty line", "a\r\n\r\nb", at(3), prefix("- "), "a\r\n- \r\nb", at(5)},
         Case{"stale cursor acts at the end", "ab\ncd", at(99), prefix("# "), "ab\n# cd", at(7)},
         Case{"characters, not bytes", "h\u00e9\nl\u00e9", at(4), prefix("# "), "h\u00e9\n# l\u00e9", at(7)},
         Case{"no selection does nothing", "ab", std::nullopt, prefix("# "), "ab", std::nullopt}),
@@ -87,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"characters above U+FFFF count once", "\U0001F600x", Selection{1, 2}, kBold, "\U0001F600**x**",
              Selection{3, 4}},
         Case{"stale selection clamped", "ab", Selection{5, 9}, kBold, "ab**bold**", Selection{4, 8}},
+        Case{"cursor inside CR LF goes before the CR", "ab\r\ncd", at(3), kBold, "ab**bold**\r\ncd",
+             Selection{4, 8}},
+        Case{"selection ending inside CR LF", "ab\r\ncd", Selection{0, 3}, kBold, "**ab**\r\ncd", Selection{2, 4}},
+        Case{"selection across CR LF stays whole", "ab\r\ncd", Selection{1, 5}, kBold, "a**b\r\nc**d",
+             Selection{3, 7}},
         Case{"no selection does nothing", "ab", std::nullopt, kBold, "ab", std::nullopt}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 
@@ -97,8 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"in front of a selection", "abc", Selection{1, 3}, insert("X"), "aXbc", at(2)},
         Case{"no selection appends", "abc", std::nullopt, insert(kTable), "abc\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n",
              at(58)},
-        Case{"stale cursor appends", "\u00e9", at(7), insert("\u4e2d"), "\u00e9\u4e2d", at(2)}),
+        Case{"stale cursor appends", "\u00e9", at(7), insert("\u4e2d"), "\u00e9\u4e2d", at(2)},
+        Case{"cursor inside CR LF goes before the CR", "ab\r\ncd", at(3), insert("\n---\n"), "ab\n---\n\r\ncd",
+             at(7)}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
+
+// Heading 1 and then Bold on a CR LF line: the bold text goes before the
+// line end, whose CR LF stays one pair.
+TEST(EditingSequence, HeadingThenBoldKeepsCrLfTogether) {
+  App app;
+  app.document = "title\r\nbody\r\n";
+  app.selection = Selection{2, 2};
+  toggle_line_prefix(app, "# ");
+  wrap_selection(app, "**", "**", "bold");
+  EXPECT_EQ(app.document, "# title**bold**\r\nbody\r\n");
+  EXPECT_EQ(app.selection, (Selection{9, 13}));
+}
 
 }  // namespace
 }  // namespace ondrel

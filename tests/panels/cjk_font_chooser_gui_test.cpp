@@ -96,6 +96,7 @@ TEST(CjkFontChooser, APickSavesAtOnceAndTheFontsFollowInTheNextFrame) {
     ASSERT_NE(entry, nullptr);
     std::filesystem::remove(*settings_path());
     const std::string installed_for = *f.app.applied_font_family;
+    const int full_builds = f.ctx.fonts().full_rebuild_count();
     f.click(entry->rect.GetCenter());
     EXPECT_EQ(f.app.settings.font_family, "microsoft-yahei");
     EXPECT_EQ(parse_settings(test::read_file(*settings_path()))->font_family, "microsoft-yahei");
@@ -104,6 +105,10 @@ TEST(CjkFontChooser, APickSavesAtOnceAndTheFontsFollowInTheNextFrame) {
     f.frame();
     EXPECT_EQ(f.app.applied_font_family, "microsoft-yahei");
     EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
+    // The atlas is rebuilt whole (between frames) for a new font only: the
+    // pick of the font already installed does not install it again.
+    f.frame();
+    EXPECT_EQ(f.ctx.fonts().full_rebuild_count(), full_builds + (round == 0 ? 1 : 0));
   }
 }
 

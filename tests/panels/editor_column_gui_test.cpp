@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "panels/editor_geometry.hpp"
 #include "app/app_frames.hpp"
 #include "labels/labels.hpp"
 #include "widgets/color.hpp"
+#include "widgets/style.hpp"
 #include "theme/palette.hpp"
 #include "ui/headless.hpp"
+#include "ui/run_probe.hpp"
 #include "ui/text_editor_state.hpp"
+#include "ui/text_probe.hpp"
 
 namespace ondrel {
 namespace {
@@ -147,8 +151,8 @@ TEST_F(Column, WithoutFocusTheSelectionStaysWhateverTheMouseDoes) {
   app.selection = Selection{1, 3};
   for (std::size_t ch : {0u, 4u, 9u, 11u}) mouse(point_of(ch), false);
   EXPECT_EQ(app.selection, (Selection{1, 3}));
-  // A press outside the editor, dragged across it.
-  mouse({point_of(0).x, 400}, true);
+  // A press outside the editor (in the column's margin), dragged across it.
+  mouse({20, 400}, true);
   for (std::size_t ch : {0u, 6u, 11u}) mouse(point_of(ch), true);
   mouse(point_of(11), false);
   EXPECT_EQ(app.selection, (Selection{1, 3}));
@@ -209,36 +213,212 @@ TEST_F(Column, ADocumentReplacedByACommandIsNotAnEdit) {
   EXPECT_EQ(app.selection, (Selection{3, 3}));  // the editor's cursor keeps its place
 }
 
-// Through the whole frame: Ctrl+B runs before the editor, which takes the
-// new text as it is and can take it back with its own undo.
-TEST(EditorColumnFrame, BoldFromTheShortcutIsSeenAndUndoneByTheEditor) {
-  test::AppFrames f;
-  f.app.document = "make this bold";
-  for (int i = 0; i < 4; ++i) f.frame();
-  ImGuiWindow* scroll = nullptr;
-  for (ImGuiWindow* w : GImGui->Windows) {
-    if (std::string(w->Name).find("editor_scroll") != std::string::npos) scroll = w;
+TEST_F(Column, AClickBelowAShortDocumentPutsTheCursorAtTheEnd) {
+  settle();
+  ASSERT_FALSE(state->focused);
+  frame(1.0f);
+  mouse({point_of(2).x, 300}, true);  // far below the one line, left of its end
+  mouse({point_of(2).x, 300}, false);
+  EXPECT_TRUE(state->focused);
+  EXPECT_EQ(app.selection, (Selection{11, 11}));
+  h.ctx.input().chars.push_back(U'!');
+  frame();
+  EXPECT_EQ(app.document, "hello world!");
+  // Below the column's margin is no part of it.
+  frame(1.0f);
+  mouse({20, 300}, true);
+  mouse({20, 300}, false);
+  EXPECT_FALSE(state->focused);
+}
+
+// The whole program's frames, with the editor found in its scroll area.
+class ProgramEditor : public testing::Test {
+ protected:
+  explicit ProgramEditor(platform::Hooks hooks = {}) : f(std::move(hooks)) {}
+
+  void settle() {
+    for (int i = 0; i < 4; ++i) f.frame();
   }
-  ASSERT_NE(scroll, nullptr);
-  ui::TextEditorState& s = f.ctx.widget_state<ui::TextEditorState>(scroll->GetID(kEditorId));
-  const float left = scroll->Pos.x + editor_geometry(scroll->Size.x).space;
-  ui::EditorFrame probe(f.ctx, s, f.app.document);
-  const ImVec2 word(std::floor(left + 4) + probe.visual_pos(6, false).second, std::floor(scroll->Pos.y + 2) + 8);
-  for (bool down : {true, false, true, false}) {
-    f.mouse = word;
-    f.mouse_down = down;
+  ImGuiWindow* scroll() const {
+    for (ImGuiWindow* w : GImGui->Windows) {
+      if (std::string(w->Name).find("editor_scroll") != std::string::npos) return w;
+    }
+    return nullptr;
+  }
+  ui::TextEditorState& state() { return f.ctx.widget_state<ui::TextEditorState>(scroll()->GetID(kEditorId)); }
+  // A point in the middle of the character `ch`'s left edge, on the first line.
+  ImVec2 point_of(std::size_t ch) {
+    ImGuiWindow* w = scroll();
+    const float left = w->Pos.x + editor_geometry(w->Size.x).space;
+    ui::EditorFrame probe(f.ctx, state(), f.app.document);
+    return {std::floor(left + 4) + probe.visual_pos(ch, false).second, std::floor(w->Pos.y + 2) + 8};
+  }
+  void double_click(std::size_t ch) {
+    f.frame(1.0f);  // no double-click with an earlier click
+    const ImVec2 at = point_of(ch);
+    for (bool down : {true, false, true, false}) {
+      f.mouse = at;
+      f.mouse_down = down;
+      f.frame();
+    }
+  }
+  void type(std::u32string_view text) {
+    for (char32_t c : text) f.ctx.input().chars.push_back(c);
     f.frame();
   }
+  void ctrl(int key) {
+    f.press_ctrl(key);
+    f.frame();
+  }
+  ui::CursorRange editor_selection() { return {state().anchor, state().cursor}; }
+
+  test::AppFrames f;
+};
+
+// Through the whole frame: Ctrl+B runs before the editor, which takes the
+// new text as it is and can take it back with its own undo.
+TEST_F(ProgramEditor, BoldFromTheShortcutIsSeenAndUndoneByTheEditor) {
+  f.app.document = "make this bold";
+  settle();
+  double_click(6);
   ASSERT_EQ(f.app.selection, (Selection{5, 9}));
-  f.press_ctrl(GLFW_KEY_B);
-  f.frame();
+  ctrl(GLFW_KEY_B);
   EXPECT_EQ(f.app.document, "make **this** bold");
   f.frame();
   EXPECT_EQ(f.app.document, "make **this** bold");  // nothing written back
-  f.press_ctrl(GLFW_KEY_Z);
-  f.frame();
+  ctrl(GLFW_KEY_Z);
   EXPECT_EQ(f.app.document, "make this bold");
   EXPECT_TRUE(f.app.dirty);
+  EXPECT_EQ(f.app.selection, (Selection{5, 9}));  // where the word stood before
+}
+
+// The editor's own selection follows the one the operation stored, so the
+// next key acts on what the user sees selected.
+TEST_F(ProgramEditor, AfterBoldTheEditorSelectsTheWrappedText) {
+  struct Case {
+    const char* name;
+    std::u32string then_typed;  // after the first Ctrl+B; empty: a second Ctrl+B
+    const char* expected;
+  } cases[] = {
+      {"typing replaces the wrapped text", U"X", "**X** and more"},
+      {"bold twice wraps it twice", U"", "****typedHello**** and more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.app.document = "typedHello and more";
+    settle();
+    double_click(3);
+    ASSERT_EQ(f.app.selection, (Selection{0, 10}));
+    ctrl(GLFW_KEY_B);
+    EXPECT_EQ(f.app.document, "**typedHello** and more");
+    EXPECT_EQ(editor_selection(), (ui::CursorRange{2, 12}));
+    EXPECT_EQ(f.app.selection, (Selection{2, 12}));
+    if (c.then_typed.empty()) ctrl(GLFW_KEY_B);
+    else type(c.then_typed);
+    EXPECT_EQ(f.app.document, std::string(c.expected));
+  }
+}
+
+// Redo of an operation's change comes back with its selection.
+TEST_F(ProgramEditor, RedoOfBoldSelectsTheWrappedTextAgain) {
+  f.app.document = "one two";
+  settle();
+  double_click(5);
+  ctrl(GLFW_KEY_B);
+  ctrl(GLFW_KEY_Z);
+  EXPECT_EQ(f.app.document, "one two");
+  f.press_ctrl(GLFW_KEY_Z, ui::kModShift);
+  f.frame();
+  EXPECT_EQ(f.app.document, "one **two**");
+  EXPECT_EQ(editor_selection(), (ui::CursorRange{6, 9}));
+}
+
+// A document command replaces the document with a fresh undo history: undo
+// brings nothing back under the new file's name.
+class CommandsReplacingTheDocument : public ProgramEditor {
+ protected:
+  CommandsReplacingTheDocument() : ProgramEditor(dialogs()) {}
+  platform::Hooks dialogs() {
+    platform::Hooks hooks;
+    hooks.open_file_dialog = [this](const platform::FileFilter&) { return std::optional(opened); };
+    hooks.save_file_dialog = [this](const platform::FileFilter&, std::string_view) {
+      return std::optional(f.dir().path() / "saved.md");
+    };
+    return hooks;
+  }
+  // Types into the editor, so that its history holds something to undo.
+  void write_something() {
+    f.app.document = "first text";
+    settle();
+    double_click(0);
+    type(U"edited");
+    ASSERT_EQ(f.app.document, "edited text");
+  }
+  ImVec2 file_row(const std::string& name) {
+    for (const auto& run : ui::test::drawn_texts()) {
+      if (run.text == name && run.pen.x < 224) return {run.pen.x + 4, run.pen.y + 6};
+    }
+    ADD_FAILURE() << name << " is not shown in the file panel";
+    return {-1000, -1000};
+  }
+
+  std::filesystem::path opened;
+};
+
+TEST_F(CommandsReplacingTheDocument, UndoAfterOpenNewOrATreeClickKeepsTheNewText) {
+  const auto file = [&](const char* name, const char* text) {
+    const auto path = f.dir().path() / "docs" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    return path;
+  };
+  opened = file("opened.md", "opened text");
+  const auto from_tree = file("tree.md", "tree text");
+
+  write_something();
+  ctrl(GLFW_KEY_O);
+  EXPECT_EQ(f.app.document, "opened text");
+  ctrl(GLFW_KEY_Z);
+  EXPECT_EQ(f.app.document, "opened text") << "Ctrl+Z after Open";
+  EXPECT_FALSE(f.app.dirty);
+
+  write_something();
+  ctrl(GLFW_KEY_S);  // New saves unsaved text first; here it succeeds
+  ctrl(GLFW_KEY_N);
+  EXPECT_EQ(f.app.document, "");
+  ctrl(GLFW_KEY_Z);
+  EXPECT_EQ(f.app.document, "") << "Ctrl+Z after New";
+
+  write_something();
+  f.app.settings.show_file_panel = true;
+  settle();  // the folder of the opened file shows in the panel
+  f.click(file_row("tree.md"));
+  EXPECT_EQ(f.app.current_file, from_tree);
+  EXPECT_EQ(f.app.document, "tree text");
+  double_click(0);  // the editor has the keyboard again
+  ctrl(GLFW_KEY_Z);
+  EXPECT_EQ(f.app.document, "tree text") << "Ctrl+Z after a click in the tree";
+  // What the user types after it is undone as ever.
+  type(U"more ");
+  ctrl(GLFW_KEY_Z);
+  EXPECT_EQ(f.app.document, "tree text");
+}
+
+TEST_F(ProgramEditor, TheHintReadsInTheInterfaceLanguage) {
+  struct Case {
+    Language language;
+    const char* hint;
+  } cases[] = {{Language::English, "Start writing…"}, {Language::Chinese, "开始写作…"}};
+  for (const Case& c : cases) {
+    f.app.settings.language = c.language;
+    f.app.document.clear();
+    for (int i = 0; i < 6; ++i) f.frame();  // the hint's characters get baked
+    const ui::FontSpec editor_font{ui::kProportional, usable_body_size(f.app.settings.font_size)};
+    const auto lines = ui::test::drawn_lines(f.ctx.font(editor_font));
+    const ui::test::DrawnLine* hint = ui::test::find_line(lines, c.hint);
+    ASSERT_NE(hint, nullptr) << c.hint;
+    EXPECT_TRUE(scroll()->Rect().Contains(hint->rect));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "widgets/fonts.hpp"
 #include "theme/palette.hpp"
 #include "ui/layout.hpp"
+#include "ui/response.hpp"
 
 namespace ondrel {
 namespace {
@@ -162,6 +163,42 @@ TEST_F(SettingsPage, SwitchesAndTheSliderSaveTheirChange) {
   f.click({rail.Max.x - 1, rail.GetCenter().y});
   EXPECT_EQ(f.app.settings.font_size, 26.0f);
   EXPECT_EQ(parse_settings(settings_file())->font_size, 26.0f);
+}
+
+// The knob's centre: the middle of the opaque white vertices inside the switch.
+float knob_x(const ImRect& track) {
+  ImRect knob(ImVec2(FLT_MAX, FLT_MAX), ImVec2(-FLT_MAX, -FLT_MAX));
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& v : data->CmdLists[l]->VtxBuffer) {
+      if (v.col == IM_COL32_WHITE && track.Contains(v.pos)) knob.Add(v.pos);
+    }
+  }
+  return knob.GetCenter().x;
+}
+
+// The panel a switch turns on draws its rows before the settings window in
+// the next frame; the switch keeps its id, so its knob slides all the way.
+TEST_F(SettingsPage, ASwitchThatShowsAPanelSlides) {
+  ui::record_items(f.ctx, true);
+  f.frame();
+  const ui::ItemRecord* item = ui::find_item(f.ctx, "show_file_panel");
+  ASSERT_NE(item, nullptr);
+  const ImGuiID id = item->id;
+  const ImRect track = item->response.rect;
+  f.click(track.GetCenter());
+  ASSERT_TRUE(f.app.settings.show_file_panel);
+  std::vector<float> xs;
+  for (int i = 0; i < 8; ++i) {
+    f.frame();
+    xs.push_back(knob_x(track));
+  }
+  ASSERT_NE(ImGui::FindWindowByName(kFilePanelId), nullptr);
+  EXPECT_EQ(ui::find_item(f.ctx, "show_file_panel")->id, id);
+  EXPECT_GT(xs[0], track.Min.x + 12);  // under way, not at either end
+  EXPECT_LT(xs[0], track.Max.x - 12);
+  for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i], xs[i - 1]) << i;
+  EXPECT_NEAR(xs.back(), track.Max.x - 11, 0.01);
 }
 
 // A row narrower than its control's room keeps a 120-wide left column.

@@ -11,7 +11,7 @@ using test::AppFrames;
 
 // The title bar's buttons, from the toolkit's layout of it: each a square
 // of the title's font size plus the frame padding, at the bar's two ends.
-constexpr float kTitleFontSize = 16;  // the body size
+constexpr float kTitleFontSize = 14;  // the title font, whatever the body size
 ImVec2 close_button(ImGuiWindow* w) {
   const ImGuiStyle& s = ImGui::GetStyle();
   return {w->Rect().Max.x - s.FramePadding.x - kTitleFontSize * 0.5f, w->Pos.y + s.FramePadding.y + kTitleFontSize * 0.5f};
@@ -92,6 +92,71 @@ TEST(SettingsWindow, ItsShadowIsDrawnRightBehindIt) {
   EXPECT_GT(painted.Max.y, r.Max.y + 12);
   EXPECT_LT(painted.Min.y, r.Min.y);
   EXPECT_LT(painted.Min.x, r.Min.x);
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+// A window lower than the page: the toolkit's own bar takes no room; the
+// page scrolls in an area as wide as the window whose thin bar floats in
+// the window's margin, and the page keeps that margin on both sides.
+TEST(SettingsWindow, ThePageScrollsUnderAFloatingBar) {
+  AppFrames f;
+  test::open_settings(f);
+  ImGuiWindow* w = test::shown_window("Settings");
+  ASSERT_NE(w, nullptr);
+  test::resize(f, w, {w->Pos.x + 480, w->Pos.y + 300});
+  f.frame();
+  EXPECT_FALSE(w->ScrollbarY);
+  EXPECT_EQ(w->ScrollMax.y, 0);
+  ASSERT_EQ(w->DC.ChildWindows.Size, 1);
+  ImGuiWindow* page = w->DC.ChildWindows[0];
+  EXPECT_GT(page->ScrollMax.y, 0);
+  EXPECT_EQ(page->Size.x, w->Size.x);
+  EXPECT_FALSE(page->ScrollbarY);
+  // The theme pills end at the margin, not 8 further in.
+  const auto rows = test::pill_rows(f.app.palette, w->Rect());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NEAR(rows[0].back().rect.Max.x, w->Rect().Max.x - 16, 1.0f);
+
+  f.mouse = w->Rect().GetCenter();
+  f.frame();
+  f.ctx.io().MouseWheel = -1;
+  f.frame();
+  f.frame();
+  EXPECT_GT(page->Scroll.y, 0);
+}
+
+}  // namespace
+}  // namespace ondrel
+
+#include "ui/response.hpp"
+
+namespace ondrel {
+namespace {
+
+// At large body sizes the title bar keeps its own height (the page does not
+// move while the size changes) and the font box is as wide as its longest
+// name needs.
+TEST(SettingsWindow, LargeBodySizesKeepTheTitleBarAndFitTheFontBox) {
+  for (const float body : {16.0f, 26.0f, 72.0f}) {
+    AppFrames f;
+    f.app.settings.font_size = body;
+    ui::record_items(f.ctx, true);
+    test::open_settings(f);
+    ImGuiWindow* w = test::shown_window("Settings");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->ContentRegionRect.Min.y - w->Pos.y, 14 + 2 * 6) << body;
+    const ui::ItemRecord* box = ui::find_item(f.ctx, "cjk_font");
+    ASSERT_NE(box, nullptr);
+    ImFont* font = f.ctx.font(f.ctx.style().text.body);
+    const float name = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, "System default (auto)").x;
+    EXPECT_GE(box->response.rect.GetWidth(), name + 2 * 12 + ImGui::GetFrameHeight()) << body;
+    EXPECT_GE(box->response.rect.GetWidth(), 180) << body;
+  }
 }
 
 }  // namespace

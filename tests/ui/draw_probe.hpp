@@ -72,6 +72,21 @@ inline ImRect color_bounds(ImU32 color) {
   return bounds;
 }
 
+// The vertices of `color` in `list` that the clip rectangle of their draw
+// command lets show (a shape clipped away is in the list but not on screen).
+inline std::vector<ImVec2> shown_vertices(const ImDrawList* list, ImU32 color) {
+  std::vector<ImVec2> out;
+  for (const ImDrawCmd& cmd : list->CmdBuffer) {
+    if (cmd.UserCallback != nullptr) continue;
+    const ImRect clip(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
+    for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+      const ImDrawVert& v = list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+      if (v.col == color && clip.Contains(v.pos)) out.push_back(v.pos);
+    }
+  }
+  return out;
+}
+
 // A texture store that keeps a copy of every picture handed to it.
 class RecordingTextures final : public TextureStore {
  public:

@@ -136,6 +136,7 @@ struct MenuScene {
   bool open = false;
   ImRect row;
   ImVec2 anchor_at{100, 100};
+  std::size_t keys_left = 0;
 
   void frame() {
     h.frame([&] {
@@ -148,6 +149,7 @@ struct MenuScene {
         row = allocate(h.ctx, {200, 32});
         end_popup_menu(h.ctx);
       }
+      keys_left = h.ctx.input().key_presses.size();
     });
   }
   void click(ImVec2 pos) {
@@ -199,6 +201,56 @@ TEST(PopupMenu, NearTheRightEdgeItAlignsWithTheAnchorsRightEdge) {
   const ImRect menu = test::color_bounds(kFill);
   EXPECT_NEAR(menu.Max.x, 790, 1);  // the anchor's right edge
   EXPECT_LE(menu.Max.x, 800);
+}
+
+TEST(PopupMenu, EscapeClosesItAndIsConsumed) {
+  MenuScene s;
+  s.frame();
+  s.click({115, 115});
+  ASSERT_TRUE(s.open);
+  s.h.ctx.input().key_presses.push_back({GLFW_KEY_ESCAPE, 0});
+  s.frame();
+  EXPECT_FALSE(s.open);
+  EXPECT_EQ(s.keys_left, 0u);
+  // A closed menu leaves Escape to others.
+  s.h.ctx.input().key_presses.push_back({GLFW_KEY_ESCAPE, 0});
+  s.frame();
+  EXPECT_EQ(s.keys_left, 1u);
+}
+
+// Escape closes the topmost pop-up: the menu in a modal goes, the modal stays.
+TEST(PopupMenu, InAModalEscapeClosesTheMenuFirst) {
+  Headless h{{800, 600}};
+  bool menu_open = false, dismissed = false;
+  bool click = false;
+  const auto frame = [&] {
+    h.frame([&] {
+      begin_modal(h.ctx, "confirm", modal_options());
+      Response anchor = sense_click(h.ctx, allocate(h.ctx, {30, 30}));
+      anchor.clicked = anchor.clicked || click;
+      PopupMenuOptions o;
+      o.frame = FrameStyle{kFill, 1, IM_COL32(200, 200, 200, 255), 8, Margin::all(6), {}};
+      menu_open = begin_popup_menu(h.ctx, "menu", anchor, o);
+      if (menu_open) {
+        allocate(h.ctx, {100, 32});
+        end_popup_menu(h.ctx);
+      }
+      dismissed = end_modal(h.ctx);
+    });
+  };
+  frame();
+  click = true;
+  frame();
+  click = false;
+  frame();
+  ASSERT_TRUE(menu_open);
+  h.ctx.input().key_presses.push_back({GLFW_KEY_ESCAPE, 0});
+  frame();
+  EXPECT_FALSE(menu_open);
+  EXPECT_FALSE(dismissed);
+  h.ctx.input().key_presses.push_back({GLFW_KEY_ESCAPE, 0});
+  frame();
+  EXPECT_TRUE(dismissed);
 }
 
 TEST(PopupMenu, AClickElsewhereClosesIt) {

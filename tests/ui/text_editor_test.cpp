@@ -439,6 +439,58 @@ TEST_F(Editor, TextReplacedByItsOwnerIsTakenAsItIs) {
   EXPECT_EQ(text, "hello world");
 }
 
+TEST_F(Editor, TheOwnerCanStartANewHistoryWithItsReplacement) {
+  settle();
+  click_at(0);
+  type("old words");
+  text = "a new file";  // the owner replaced the text and asks for a new history
+  options.new_history = true;
+  frame();
+  options.new_history = false;
+  EXPECT_EQ(text, "a new file");
+  key(GLFW_KEY_Z, kModCtrl);
+  EXPECT_EQ(text, "a new file");
+  EXPECT_FALSE(r.changed);
+  // What is typed afterwards is undone as ever.
+  key(GLFW_KEY_END);
+  type("x");
+  key(GLFW_KEY_Z, kModCtrl);
+  EXPECT_EQ(text, "a new file");
+  key(GLFW_KEY_Y, kModCtrl);
+  EXPECT_EQ(text, "a new filex");
+}
+
+TEST_F(Editor, TheOwnerCanPlaceTheSelection) {
+  text = "ab\r\ncd";
+  settle();
+  click_at(0);
+  options.select = CursorRange{1, 3};  // ends inside the CR LF pair
+  frame();
+  options.select.reset();
+  EXPECT_EQ(range(), (CursorRange{1, 2}));  // before the CR, never between CR and LF
+  EXPECT_EQ(r.cursor_range, (CursorRange{1, 2}));
+  options.select = CursorRange{9, 0};  // beyond the end: clamped
+  frame();
+  options.select.reset();
+  EXPECT_EQ(range(), (CursorRange{6, 0}));
+  type("X");
+  EXPECT_EQ(text, "X");
+}
+
+// Ctrl with a letter acts on the key the layout labels with that letter.
+TEST_F(Editor, CommandKeysGoByTheirLabel) {
+  settle();
+  click_at(0);
+  type("abc");
+  // AZERTY: the key labelled A sits on the US Q place, Z on the US W place.
+  h.ctx.input().key_presses.push_back({GLFW_KEY_Q, kModCtrl, false, 0, GLFW_KEY_A});
+  frame();
+  EXPECT_EQ(range(), (CursorRange{0, 3}));
+  h.ctx.input().key_presses.push_back({GLFW_KEY_W, kModCtrl, false, 0, GLFW_KEY_Z});
+  frame();
+  EXPECT_EQ(text, "");
+}
+
 TEST_F(Editor, AChangeAnywhereInALongTextIsFoundAndUndoneExactly) {
   std::string original;
   for (int i = 0; original.size() < 20000; ++i) original += "line " + std::to_string(i) + " \u4E2D\u6587\n";

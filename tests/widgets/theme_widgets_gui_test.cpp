@@ -30,7 +30,7 @@ TEST(ToggleSwitch, AClickFlipsTheValueAndTheKnobSlidesAcross) {
   ui::Response r;
   const auto body = [&] {
     ImGui::SetCursorScreenPos({100, 100});
-    r = toggle_switch(f.h.ctx, f.palette, value);
+    r = toggle_switch(f.h.ctx, f.palette, value, "switch");
   };
   f.frame(body);
   EXPECT_EQ(r.rect.GetSize(), ImVec2(40, 22));

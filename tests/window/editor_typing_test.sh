@@ -4,60 +4,56 @@
 # the document is what it was. The program writes nothing we could read, so
 # the text is taken out through the clipboard: Ctrl+A, Ctrl+C, xclip.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/clipboard.sh"
 ensure_display "$@"
-
-# The whole document as the clipboard has it after Ctrl+A, Ctrl+C.
-copy_all() {
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard >"$1" 2>/dev/null || true
-}
-
-# Copies until the document equals the file $1 (a loaded machine may take a
-# while to draw the frames), else fails with $2.
-expect_document() {
-  for _ in $(seq 1 20); do
-    copy_all "$WORK/copied"
-    cmp -s "$WORK/copied" "$1" && return 0
-    sleep 0.25
-  done
-  fail "$2: ...$(tail -c 80 "$WORK/copied" | od -c | tail -4)"
-}
 
 start_app
 xdotool windowactivate --sync "$WINDOW"
 # A click into the welcome text gives the editor the keyboard.
-xdotool mousemove --window "$WINDOW" 400 200 click 1
-sleep 0.5
-
-for _ in $(seq 1 20); do
-  copy_all "$WORK/original"
-  [ -s "$WORK/original" ] && break
-  sleep 0.25
-done
-[ -s "$WORK/original" ] || fail "the clipboard held nothing after Ctrl+A, Ctrl+C"
+focus_editor 400 200 "$WORK/original"
 grep -q 'Welcome to Ondrel' "$WORK/original" || fail "the copied text is not the welcome document: $(head -c 200 "$WORK/original")"
+
+# Types one character at the end of the document, which then must read
+# $2 (the text typed so far after the original). xdotool types a character
+# the keyboard map lacks by mapping it onto a spare key for a moment; on a
+# loaded machine the program may read the key only after the map was put
+# back, and nothing arrives. The copy after it shows what the program made
+# of the key (the keys are read in order), so only a key that gave nothing
+# is typed again.
+type_char() {
+  { cat "$WORK/original"; printf '%s' "$2"; } >"$WORK/expected"
+  for _ in 1 2 3; do
+    cp "$WORK/copied" "$WORK/before"
+    xdotool key --clearmodifiers ctrl+End
+    xdotool type --delay 100 "$1"
+    copy_all "$WORK/copied" || fail "the clipboard held nothing after typing '$1'"
+    cmp -s "$WORK/copied" "$WORK/expected" && return 0
+    cmp -s "$WORK/copied" "$WORK/before" || fail "typing '$1' gave: ...$(tail -c 80 "$WORK/copied" | od -c | tail -4)"
+    echo "typing '$1' again: the key gave nothing"
+  done
+  fail "typing '$1' never arrived"
+}
 
 typed='Typed by xdotool é 中文 😀'
 xdotool key --clearmodifiers ctrl+End
-# xdotool types a character the keyboard map lacks by remapping a spare key
-# for a moment; on a loaded machine the program may read the key after the
-# map was put back. Slow typing leaves it the time.
 xdotool type --delay 40 "Typed by xdotool "
-xdotool type --delay 250 "é 中文 😀"
-sleep 0.5
-{ cat "$WORK/original"; printf '%s' "$typed"; } >"$WORK/expected"
+{ cat "$WORK/original"; printf '%s' "Typed by xdotool "; } >"$WORK/expected"
 expect_document "$WORK/expected" "after typing the document is not the original plus the typed text"
+so_far="Typed by xdotool "
+for c in é ' ' 中 文 ' ' 😀; do
+  so_far+=$c
+  type_char "$c" "$so_far"
+done
+[ "$so_far" = "$typed" ] || fail "the test typed '$so_far', not '$typed'"
 
 # One undo takes the last word.
 xdotool key --clearmodifiers ctrl+End ctrl+z
-sleep 0.3
 { cat "$WORK/original"; printf '%s' "${typed%😀}"; } >"$WORK/expected"
 expect_document "$WORK/expected" "one Ctrl+Z did not take back exactly the last word"
 
-# Five words remain.
-xdotool key --clearmodifiers ctrl+End ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
-sleep 0.5
+# Eight entries remain: the three words typed in one go, and the five
+# characters typed one by one (the cursor moved between them).
+xdotool key --clearmodifiers ctrl+End ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
 expect_document "$WORK/original" "after undoing every word the document differs from the original"
 
 xdotool key --clearmodifiers ctrl+End
