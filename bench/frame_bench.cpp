@@ -2,11 +2,11 @@
 // on: the steady frame (nothing changed) and a frame after an edit.
 #include <benchmark/benchmark.h>
 
-#include "program_frames.hpp"
+#include "app/app_frames.hpp"
 
 namespace {
 
-using ondrel::bench::Program;
+using Program = ondrel::test::LargeDocumentFrames;
 
 void BM_SteadyFrameAllPanels(benchmark::State& state) {
   Program program;

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "program_frames.hpp"
+#include "app/app_frames.hpp"
 
 namespace {
 
-using ondrel::bench::Program;
+using Program = ondrel::test::LargeDocumentFrames;
 
 const ImVec2 kOverPreview{1400, 500};
 

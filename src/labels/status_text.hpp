@@ -7,6 +7,9 @@
 
 namespace ondrel {
 
+// The entry that holds the kind's text.
+label::Id status_label(StatusMessage::Kind kind);
+
 // The kind's label; for the kinds that carry a text, the label's "{}" filled
 // with it. Looked up anew each frame, so a language change shows at once.
 std::string status_text(const StatusMessage& status, const Labels& labels);

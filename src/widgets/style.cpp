@@ -12,7 +12,7 @@ namespace ondrel {
 namespace {
 
 ImU32 with_opacity(ImU32 color, float opacity) {
-  const auto alpha = static_cast<ImU32>(std::lround(((color >> IM_COL32_A_SHIFT) & 0xFF) * opacity));
+  const auto alpha = static_cast<ImU32>(std::lround(static_cast<float>((color >> IM_COL32_A_SHIFT) & 0xFF) * opacity));
   return (color & ~IM_COL32_A_MASK) | (alpha << IM_COL32_A_SHIFT);
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 // Frames of the whole program without a window: the application state, a
 // headless toolkit context, and the platform's answers scripted by the test.
+// The benchmarks drive the same frames over a large document.
 #include <GLFW/glfw3.h>
 
+#include <cstddef>
 #include <functional>
+#include <random>
+#include <string>
 
 #include "model/app.hpp"
 #include "app/frame_update.hpp"
+#include "theme/cjk_fonts.hpp"
+#include "widgets/fonts.hpp"
 #include "widgets/icons.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"
@@ -17,7 +23,8 @@ namespace ondrel::test {
 class AppFrames {
  public:
   // As the program starts: the icons registered, the application state built.
-  explicit AppFrames(platform::Hooks hooks = {}) : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()) {
+  explicit AppFrames(platform::Hooks hooks = {}, ImVec2 display_size = {1180, 780})
+      : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()), ctx(display_size) {
     register_icons(ctx);
   }
 
@@ -25,6 +32,7 @@ class AppFrames {
     ImGuiIO& io = ctx.io();
     io.MousePos = mouse;
     io.MouseDown[0] = mouse_down;
+    if (wheel != 0) io.MouseWheel = wheel;
     ctx.begin_frame(dt);
     update(app, ctx);
     ctx.end_frame();
@@ -41,6 +49,8 @@ class AppFrames {
     frame();
   }
   void press_ctrl(int key, int extra_mods = 0) { ctx.input().key_presses.push_back({key, ui::kModCtrl | extra_mods}); }
+  // The program's own fonts, as it installs them at start-up.
+  void install_program_fonts() { install_fonts(ctx, detect_cjk_font()); }
 
   const TempDir& dir() const { return dir_; }
 
@@ -60,7 +70,39 @@ class AppFrames {
   ui::Context ctx;
   ImVec2 mouse{-1000, -1000};
   bool mouse_down = false;
+  float wheel = 0;  // while not 0, the wheel turns by this every frame
   bool window_closed = false;
+};
+
+// About 1 MB of Markdown with every kind of block, the same on every run.
+inline std::string large_markdown() {
+  const char* words[] = {"the", "preview", "shows", "headings", "lists", "and", "**bold**", "*words*", "`code`", "中文", "文本"};
+  std::mt19937 rng(7);
+  std::string doc;
+  int section = 0;
+  while (doc.size() < 1'000'000) {
+    doc += "## Section " + std::to_string(++section) + "\n\n";
+    for (int p = 0; p < 3; ++p) {
+      for (int w = 0; w < 60; ++w) doc += std::string(words[rng() % 11]) + " ";
+      doc += "\n\n";
+    }
+    doc += "- one item\n- another item\n- a third\n\n> a quote line\n\n```\ncode line\n```\n\n| a | b |\n| --- | --- |\n| 1 | 2 |\n\n";
+  }
+  return doc;
+}
+
+// The program at work on large_markdown() in a large window, with its fonts,
+// the preview and (unless told otherwise) the other panels on, after a few
+// frames to settle the fonts.
+struct LargeDocumentFrames : AppFrames {
+  explicit LargeDocumentFrames(bool all_panels = true) : AppFrames({}, {1600, 1000}) {
+    install_program_fonts();
+    app.settings.show_file_panel = app.settings.show_outline_panel = all_panels;
+    app.settings.show_preview_panel = true;
+    app.folder = dir().path();
+    app.document = large_markdown();
+    for (int i = 0; i < 8; ++i) frame();
+  }
 };
 
 }  // namespace ondrel::test

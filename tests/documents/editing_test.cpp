@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"stale cursor acts at the end", "ab\ncd", at(99), prefix("# "), "ab\n# cd", at(7)},
         Case{"characters, not bytes", "h\u00e9\nl\u00e9", at(4), prefix("# "), "h\u00e9\n# l\u00e9", at(7)},
         Case{"no selection does nothing", "ab", std::nullopt, prefix("# "), "ab", std::nullopt}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Wrap, Editing,
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"selection across CR LF stays whole", "ab\r\ncd", Selection{1, 5}, kBold, "a**b\r\nc**d",
              Selection{3, 7}},
         Case{"no selection does nothing", "ab", std::nullopt, kBold, "ab", std::nullopt}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Insert, Editing,
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"stale cursor appends", "\u00e9", at(7), insert("\u4e2d"), "\u00e9\u4e2d", at(2)},
         Case{"cursor inside CR LF goes before the CR", "ab\r\ncd", at(3), insert("\n---\n"), "ab\n---\n\r\ncd",
              at(7)}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 // Heading 1 and then Bold on a CR LF line: the bold text goes before the
 // line end, whose CR LF stays one pair.

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unicode white space trimmed at both ends", "# \u3000\u00a0x y\u2003\n", {{1, "x y"}}},
         Case{"inside quotes and list items", "> # q\n\n- ## li\n", {{1, "q"}, {2, "li"}}},
         Case{"a pipe table is text without the extension", "# t\n| a |\n|---|\n", {{1, "t"}}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace
 }  // namespace ondrel

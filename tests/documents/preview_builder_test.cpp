@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
              {paragraph({run("a "), run("c"), run(" d")})}},
         Case{"quote inside quote", "> a\n> > b\n>\n> c\n",
              {quote({paragraph({run("a")}), quote({paragraph({run("b")})}), paragraph({run("c")})})}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Inlines, PreviewBuilder,
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
              {paragraph({linked("a ", "https://x.org"), code("c"), linked(" b", "https://x.org")})}},
         Case{"code run is never styled", "**`c`**\n", {paragraph({code("c")})}},
         Case{"link in a heading is plain text, code counts", "# [a](u) `c`\n", {heading("a c", 1)}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PreviewBuilder,
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"before its table", "| h |\n|---|\n| ![i](u.png) c |\n",
              {image("u.png", "i"), table({{"h"}, {" c"}})}},
         Case{"before its heading", "# T ![i](u.png)\n", {image("u.png", "i"), heading("T ", 1)}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, PreviewBuilder,
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
              {heading("H", 1), list({{}})}},
         Case{"code block in an item comes before the list", "- a\n\n      code\n",
              {paragraph({run("a")}), code_block("code\n"), list({{}})}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PreviewBuilder,
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"header row first, cells plain", "| a | **b** |\n|---|---|\n| `c` | d |\n",
              {table({{"a", "b"}, {"c", "d"}})}},
         Case{"header alone is one row", "| a | b |\n|---|---|\n", {table({{"a", "b"}})}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace
 }  // namespace ondrel

@@ -36,18 +36,40 @@ TEST(Labels, BothTablesAreCompleteAndOnlyTemplatesHoldAPlaceholder) {
       // An entry missing from the initialiser would be silently empty.
       EXPECT_FALSE((*table)[i].empty());
       EXPECT_TRUE(utf8::is_valid((*table)[i]));
-      EXPECT_EQ(count((*table)[i], "{}"), i >= 27 && i <= 35 ? 1u : 0u);
+      const bool is_template = i >= label::kStatusOpened && i <= label::kStatusJumpTo;
+      EXPECT_EQ(count((*table)[i], "{}"), is_template ? 1u : 0u);
     }
   }
 }
 
-TEST(Labels, StatusEntriesFollowTheKinds) {
-  EXPECT_EQ(labels_en[label::kStatusFirst + StatusMessage::Ready], "Ready");
-  EXPECT_EQ(labels_en[label::kStatusFirst + StatusMessage::SaveFailed], "Save failed: {}");
-  EXPECT_EQ(labels_en[label::kStatusFirst + StatusMessage::JumpTo], "Jump to {}");
-  EXPECT_EQ(labels_zh[label::kStatusFirst + StatusMessage::JumpTo], "跳转到 {}");
-  EXPECT_EQ(labels_en[label::kKeepEditing], "Keep editing");
-  EXPECT_EQ(labels_zh[label::kKeepEditing], "继续编辑");
+TEST(Labels, NamesFindTheirEntries) {
+  struct Case {
+    label::Id id;
+    std::string_view en;
+    std::string_view zh;
+  };
+  // The first, the last, and a few from between, some of them sharing a text.
+  const Case cases[] = {
+      {label::kNew, "New (Ctrl+N)", "新建 (Ctrl+N)"},
+      {label::kUntitled, "Untitled", "未命名文档"},
+      {label::kStatusReady, "Ready", "就绪"},
+      {label::kStatusJumpTo, "Jump to {}", "跳转到 {}"},
+      {label::kHeading1, "Heading 1", "一级标题"},
+      {label::kOutline, "Outline", "大纲"},
+      {label::kOutlineTitle, "Outline", "大纲"},
+      {label::kOutlineRow, "Outline", "大纲"},
+      {label::kCode, "code", "code"},
+      {label::kSaveShortcut, "Save", "保存"},
+      {label::kKeepEditing, "Keep editing", "继续编辑"},
+      {label::kTablesTooLarge, "Tables too large to lay out: shown as plain text", "表格过大，已按纯文本显示"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.en);
+    EXPECT_EQ(labels_en[c.id], c.en);
+    EXPECT_EQ(labels_zh[c.id], c.zh);
+  }
+  EXPECT_EQ(label::kNew, 0u);
+  EXPECT_EQ(label::kTablesTooLarge + 1, kLabelCount);
 }
 
 TEST(Labels, TableSnippetHasItsLineFeeds) {

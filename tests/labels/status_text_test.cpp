@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace ondrel {
 namespace {
 
@@ -33,6 +35,38 @@ TEST(StatusText, EveryKindInBothLanguages) {
   for (const Case& c : cases) {
     EXPECT_EQ(status_text(c.status, labels_en), c.en);
     EXPECT_EQ(status_text(c.status, labels_zh), c.zh);
+  }
+}
+
+TEST(StatusText, EachKindHasItsOwnEntry) {
+  struct Case {
+    StatusMessage::Kind kind;
+    label::Id id;
+    std::string_view en;
+    std::string_view zh;
+  };
+  const Case cases[] = {
+      {StatusMessage::Ready, label::kStatusReady, "Ready", "就绪"},
+      {StatusMessage::NewDocument, label::kStatusNewDocument, "New document", "新建文档"},
+      {StatusMessage::Opened, label::kStatusOpened, "Opened {}", "已打开 {}"},
+      {StatusMessage::OpenFailed, label::kStatusOpenFailed, "Open failed: {}", "打开失败: {}"},
+      {StatusMessage::Saved, label::kStatusSaved, "Saved {}", "已保存 {}"},
+      {StatusMessage::SaveFailed, label::kStatusSaveFailed, "Save failed: {}", "保存失败: {}"},
+      {StatusMessage::LoadedFolder, label::kStatusLoadedFolder, "Loaded folder {}", "已载入目录 {}"},
+      {StatusMessage::ExportedHtml, label::kStatusExportedHtml, "Exported HTML {}", "已导出 HTML {}"},
+      {StatusMessage::Exported, label::kStatusExported, "Exported {}", "已导出 {}"},
+      {StatusMessage::ExportFailed, label::kStatusExportFailed, "Export failed: {}", "导出失败: {}"},
+      {StatusMessage::JumpTo, label::kStatusJumpTo, "Jump to {}", "跳转到 {}"},
+      {StatusMessage::TablesTooLarge, label::kTablesTooLarge, "Tables too large to lay out: shown as plain text",
+       "表格过大，已按纯文本显示"},
+  };
+  std::set<label::Id> seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.en);
+    EXPECT_EQ(status_label(c.kind), c.id);
+    EXPECT_EQ(labels_en[status_label(c.kind)], c.en);
+    EXPECT_EQ(labels_zh[status_label(c.kind)], c.zh);
+    EXPECT_TRUE(seen.insert(status_label(c.kind)).second);
   }
 }
 

@@ -1,10 +1,11 @@
 #include "support/temp_dir.hpp"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace ondrel::test {

@@ -64,7 +64,9 @@ TEST(LazyColumn, SkippedItemsMoveTheLayoutOnByExactlyTheirExtent) {
   EXPECT_LT(c.laid_out, 30);  // only what the 200 points show
   EXPECT_EQ(c.tops[first - 1], -1);
   for (std::size_t i = 0; i < c.tops.size(); ++i) {
-    if (c.tops[i] >= 0) EXPECT_FLOAT_EQ(c.tops[i], full_tops[i]) << i;
+    if (c.tops[i] >= 0) {
+      EXPECT_FLOAT_EQ(c.tops[i], full_tops[i]) << i;
+    }
   }
   EXPECT_FLOAT_EQ(c.end, full_end);
 }

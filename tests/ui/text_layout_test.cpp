@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"chinese_then_latin_word", "\u4E2D\u6587abc", 4, {"\u4E2D\u6587", "abc"}},
         WrapCase{"hard_breaks_and_empty_lines", "ab\n\ncd\r\n", 10, {"ab\n", "\n", "cd\r\n", ""}},
         WrapCase{"empty_text_has_one_line", "", 10, {""}}),
-    [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WrapCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(TextLayout, CountsCharactersNotBytes) {
   const std::string text = "a\xF0\x9F\x98\x80" "b\r\nc";  // a😀b CR LF c
