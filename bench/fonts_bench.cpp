@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "program_frames.hpp"
+#include "app/app_frames.hpp"
 #include "text/utf8.hpp"
 #include "ui/context.hpp"
 #include "widgets/fonts.hpp"
@@ -119,7 +119,7 @@ struct Moment {
 };
 
 // Frames until one has every glyph it drew.
-Moment until_complete(ondrel::bench::Program& p, Clock::time_point since) {
+Moment until_complete(ondrel::test::AppFrames& p, Clock::time_point since) {
   Moment m;
   for (int i = 0; i < 20; ++i) {
     const auto start = Clock::now();
@@ -134,8 +134,9 @@ Moment until_complete(ondrel::bench::Program& p, Clock::time_point since) {
 
 // The program as a new user starts it: English, the welcome text, the
 // settings window open (the language pills are in it).
-std::unique_ptr<ondrel::bench::Program> fresh_program() {
-  auto p = std::make_unique<ondrel::bench::Program>();
+std::unique_ptr<ondrel::test::AppFrames> fresh_program() {
+  auto p = std::make_unique<ondrel::test::AppFrames>(ondrel::platform::Hooks{}, ImVec2{1600, 1000});
+  p->install_program_fonts();
   p->app.document = "# Welcome\n\nA short document.\n";
   p->app.settings_open = true;
   for (int i = 0; i < 8; ++i) p->frame();
