@@ -218,8 +218,8 @@ struct GlyphAtlas::Slot {
     Bitmap out;
     out.codepoint = c;
     out.colour = true;
-    out.width = std::max(1, static_cast<int>(std::lround(bm.width * s)));
-    out.height = std::max(1, static_cast<int>(std::lround(bm.rows * s)));
+    out.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(bm.width) * s)));
+    out.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(bm.rows) * s)));
     out.left = std::round(static_cast<float>(glyph->bitmap_left) * s);
     out.top = std::round(static_cast<float>(glyph->bitmap_top) * s);
     out.advance = std::round(static_cast<float>(glyph->advance.x) / 64.0f * s);
@@ -440,7 +440,7 @@ void GlyphAtlas::add_glyph(Slot& slot, const Bitmap& b, int x, int y) {
     return;
   }
   ImFontGlyph g{};
-  g.Codepoint = static_cast<unsigned>(b.codepoint);
+  g.Codepoint = static_cast<unsigned>(b.codepoint) & 0x3FFFFFFFu;
   g.Visible = visible ? 1 : 0;
   g.Colored = b.colour ? 1 : 0;
   g.AdvanceX = b.advance;
