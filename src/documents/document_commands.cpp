@@ -26,6 +26,7 @@ void new_document(App& app) {
     if (app.dirty) return;
   }
   app.document.clear();
+  ++app.revision;
   app.current_file.reset();
   app.dirty = false;
   app.status = StatusMessage{StatusMessage::NewDocument, {}};
@@ -38,6 +39,7 @@ void open_file(App& app, const std::filesystem::path& path) {
     return;
   }
   app.document = std::move(read.value());
+  ++app.revision;
   app.current_file = path;
   show_folder_of(app, path);
   app.dirty = false;

@@ -45,6 +45,7 @@ void toggle_line_prefix(App& app, std::string_view prefix) {
   new_line += stripped;
   const std::size_t caret = utf8::count_chars(text.substr(0, line_start)) + utf8::count_chars(new_line);
   app.document = spliced(text, line_start, line_end, new_line);
+  ++app.revision;
   app.selection = Selection{caret, caret};
   app.dirty = true;
 }
@@ -64,6 +65,7 @@ void wrap_selection(App& app, std::string_view before, std::string_view after, s
   const std::size_t inner_start = s + utf8::count_chars(before);
   const std::size_t inner_end = inner_start + utf8::count_chars(inner);
   app.document = spliced(text, from, to, middle);
+  ++app.revision;
   app.selection = Selection{inner_start, inner_end};
   app.dirty = true;
 }
@@ -75,6 +77,7 @@ void insert_at_cursor(App& app, std::string_view text) {
   const std::size_t offset = utf8::byte_offset(document, at);
   const std::size_t caret = at + utf8::count_chars(text);
   app.document = spliced(document, offset, offset, text);
+  ++app.revision;
   app.selection = Selection{caret, caret};
   app.dirty = true;
 }

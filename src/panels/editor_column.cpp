@@ -29,6 +29,7 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   options.margin = {4, 4, 2, 2};
   options.width = -1;
   options.min_rows = 1;
+  options.revision = &app.revision;
   const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, app.document, options);
   ui::end_region(ctx);
 

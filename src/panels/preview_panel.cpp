@@ -3,7 +3,6 @@
 #include <bit>
 #include <functional>
 
-#include "documents/block_hash.hpp"
 #include "documents/display_name.hpp"
 #include "panels/panel_header.hpp"
 #include "documents/picture_source.hpp"
@@ -18,26 +17,6 @@
 namespace ondrel {
 
 namespace {
-
-// The blocks' keys for the lazy column, worked out again only when the
-// text behind the blocks changed.
-struct BlockKeys {
-  bool built = false;
-  std::string text;
-  std::vector<std::uint64_t> keys;
-};
-
-const std::vector<std::uint64_t>& block_keys(ui::Context& ctx, const std::vector<Block>& blocks,
-                                             std::string_view source_text) {
-  BlockKeys& k = ctx.widget_state<BlockKeys>(ImGui::GetID("block_keys"));
-  if (k.built && k.keys.size() == blocks.size() && k.text == source_text) return k.keys;
-  k.built = true;
-  k.text = source_text;
-  k.keys.clear();
-  k.keys.reserve(blocks.size());
-  for (const Block& b : blocks) k.keys.push_back(block_hash(b));
-  return k.keys;
-}
 
 // What every block's height depends on besides the block: the body size,
 // the fonts (a full atlas build may bring other faces) and, for pictures,
@@ -64,7 +43,7 @@ void preview_panel(ui::Context& ctx, App& app) {
   ui::add_space(ctx, 8);
   ui::begin_scroll_area(ctx, "preview_scroll", {-1, to_imgui(palette.surface)});
   preview_body(ctx, usable_body_size(app.settings.font_size), app.current_file, app.folder, app.preview_blocks,
-               app.parsed_text, palette);
+               app.preview_keys, palette);
   ui::end_scroll_area(ctx);
 }
 
@@ -74,9 +53,9 @@ void preview_panel_header(ui::Context& ctx, const Palette& palette, const Labels
 
 void preview_body(ui::Context& ctx, float body_size, const std::optional<std::filesystem::path>& current_file,
                   const std::optional<std::filesystem::path>& folder, const std::vector<Block>& blocks,
-                  std::string_view source_text, const Palette& palette) {
+                  const std::vector<std::uint64_t>& keys, const Palette& palette) {
   const BaseFolder base = picture_base_folder(current_file, folder);
-  const std::vector<std::uint64_t>& keys = block_keys(ctx, blocks, source_text);
+  IM_ASSERT(keys.size() == blocks.size() && "one key per block");
   ui::begin_region(ctx, {ui::Flow::TopDown, false, false, -1, -1});
   // A long document is laid out only where it can be seen.
   ui::LazyColumn column(ctx, ImGui::GetID("blocks"), keys, layout_key(ctx, body_size, base));

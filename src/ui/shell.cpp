@@ -134,7 +134,7 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   }
   GlTextures textures;
   ctx.set_textures(&textures);
-  ctx.pictures().set_wake(glfwPostEmptyEvent);  // a finished picture wakes the loop
+  ctx.set_wake(glfwPostEmptyEvent);  // a finished picture or parse wakes the loop
   ctx.set_atlas_uploader([] {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();

@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <functional>
+#include <limits>
 
 #include "model/app.hpp"
 #include "app/frame_update.hpp"
@@ -19,6 +20,9 @@ class AppFrames {
   // As the program starts: the icons registered, the application state built.
   explicit AppFrames(platform::Hooks hooks = {}) : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()) {
     register_icons(ctx);
+    // Each frame waits for the Markdown worker, so what a frame shows never
+    // depends on how fast the machine is.
+    app.markdown.wait_seconds = std::numeric_limits<double>::infinity();
   }
 
   void frame(float dt = 1.0f / 60.0f) {
