@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool imagemagick x11-utils
   fonts-wqy-microhei fonts-noto-cjk strace xclip
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 sudo_cmd=()

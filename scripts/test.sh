@@ -7,3 +7,4 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
+bash scripts/test-windows.sh
