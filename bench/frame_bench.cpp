@@ -43,8 +43,9 @@ std::string sized_document(std::size_t size) {
 
 // Until the worker has built the model of the current document.
 void settle(Program& p) {
+  p.frame();  // hands the text over
   while (p.app.parsed_revision != p.app.revision) {
-    if (p.app.markdown.worker) p.app.markdown.worker->wait_for(p.app.revision, std::chrono::seconds(30));
+    p.app.markdown.worker->wait_for(p.app.revision, std::chrono::seconds(30));
     p.frame();
   }
   for (int i = 0; i < 3; ++i) p.frame();
