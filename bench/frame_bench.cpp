@@ -76,7 +76,7 @@ BENCHMARK(BM_SteadyFrame)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(b
 void BM_TypedCharacter(benchmark::State& state) {
   Program program;
   load(program, static_cast<std::size_t>(state.range(0)));
-  std::vector<double> gui_ms, frame_ms, shown_ms, cpu_ms;
+  std::vector<double> gui_ms, handover_ms, frame_ms, shown_ms, cpu_ms;
   for (auto _ : state) {
     const double cpu_start = seconds(CLOCK_PROCESS_CPUTIME_ID);
     const double gui_start = seconds(CLOCK_THREAD_CPUTIME_ID);
@@ -85,7 +85,12 @@ void BM_TypedCharacter(benchmark::State& state) {
     program.frame();
     gui_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - gui_start) * 1e3);
     frame_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    // The shell draws again when the worker wakes it.
+    // The editor counts its edit after the Markdown step: the shell's next
+    // frame (it draws a few after input) hands the text over; a frame also
+    // follows when the worker wakes the shell.
+    const double handover_start = seconds(CLOCK_THREAD_CPUTIME_ID);
+    program.frame();
+    handover_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - handover_start) * 1e3);
     while (program.app.parsed_revision != program.app.revision) {
       program.app.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
       program.frame();
@@ -97,6 +102,8 @@ void BM_TypedCharacter(benchmark::State& state) {
   }
   state.counters["gui_cpu_ms"] = median(gui_ms);
   state.counters["frame_ms"] = median(frame_ms);
+  state.counters["next_gui_cpu_ms"] = median(handover_ms);
+  state.counters["next_gui_max_ms"] = *std::max_element(handover_ms.begin(), handover_ms.end());
   state.counters["shown_ms"] = median(shown_ms);
   state.counters["shown_max_ms"] = *std::max_element(shown_ms.begin(), shown_ms.end());
   state.counters["cpu_all_ms"] = median(cpu_ms);

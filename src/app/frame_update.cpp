@@ -124,6 +124,24 @@ void apply_theme_font_and_size(App& app, ui::Context& ctx) {
   }
 }
 
+namespace {
+
+constexpr std::size_t kSnapshotBuffers = 3;
+
+std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::string& text) {
+  for (std::shared_ptr<std::string>& s : step.snapshots) {
+    if (s.use_count() == 1) {  // the worker holds it no more, nor will again
+      s->assign(text);
+      return s;
+    }
+  }
+  auto fresh = std::make_shared<std::string>(text);
+  if (step.snapshots.size() < kSnapshotBuffers) step.snapshots.push_back(fresh);
+  return fresh;
+}
+
+}  // namespace
+
 void markdown_step(App& app, ui::Context& ctx) {
   MarkdownStep& step = app.markdown;
   if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
@@ -131,7 +149,7 @@ void markdown_step(App& app, ui::Context& ctx) {
   if (app.revision != step.handed) {
     // Only a worker that starts on this text at once can finish it in time.
     const bool idle = !worker.busy();
-    worker.submit(app.revision, std::make_shared<const std::string>(app.document));
+    worker.submit(app.revision, snapshot_of(step, app.document));
     step.handed = app.revision;
     if (std::isinf(step.wait_seconds)) {
       worker.wait_for(app.revision, std::chrono::nanoseconds::max());

@@ -1,6 +1,7 @@
 #include "documents/incremental_markdown.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -98,15 +99,22 @@ struct Edit {
   std::size_t new_end = 0;  // and in the new one
 };
 
+// Compares in blocks first: typing into 10 MB leaves 10 MB to compare.
 Edit difference(std::string_view old_text, std::string_view new_text) {
+  constexpr std::size_t kBlock = 256;
   const std::size_t shorter = std::min(old_text.size(), new_text.size());
-  const auto first = std::mismatch(old_text.begin(), old_text.begin() + static_cast<std::ptrdiff_t>(shorter),
-                                   new_text.begin());
-  const std::size_t prefix = static_cast<std::size_t>(first.first - old_text.begin());
-  std::size_t suffix = 0;
-  while (suffix < shorter - prefix && old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix]) {
-    ++suffix;
+  std::size_t prefix = 0;
+  while (prefix + kBlock <= shorter && std::memcmp(old_text.data() + prefix, new_text.data() + prefix, kBlock) == 0) {
+    prefix += kBlock;
   }
+  while (prefix < shorter && old_text[prefix] == new_text[prefix]) ++prefix;
+  const std::size_t room = shorter - prefix;
+  std::size_t suffix = 0;
+  while (suffix + kBlock <= room && std::memcmp(old_text.data() + old_text.size() - suffix - kBlock,
+                                                new_text.data() + new_text.size() - suffix - kBlock, kBlock) == 0) {
+    suffix += kBlock;
+  }
+  while (suffix < room && old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix]) ++suffix;
   return {prefix, old_text.size() - suffix, new_text.size() - suffix};
 }
 

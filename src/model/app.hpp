@@ -150,6 +150,9 @@ class MarkdownWorker;
 struct MarkdownStep {
   std::shared_ptr<MarkdownWorker> worker;
   std::uint64_t handed = 0;
+  // Texts handed over before; one the worker let go of takes the next copy,
+  // so a long text is copied into memory already in use.
+  std::vector<std::shared_ptr<std::string>> snapshots;
   // How long a frame waits for the parse it just handed over before it
   // draws the model it has; infinity waits until the parse is done (tests).
   double wait_seconds = 0.004;
@@ -160,6 +163,7 @@ struct MarkdownStep {
     if (this != &other) {
       worker.reset();
       handed = 0;
+      snapshots.clear();
       wait_seconds = other.wait_seconds;
     }
     return *this;
