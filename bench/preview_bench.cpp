@@ -1,6 +1,9 @@
 // Frames of the preview of a 1 MB document: standing still, scrolling, and
-// laid out afresh (the panel's width changed, so no measured height serves).
+// laid out afresh (the panel's width changed, so no measured height serves);
+// and of documents that are one huge block.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "program_frames.hpp"
 
@@ -48,5 +51,41 @@ void BM_PreviewLaidOutAfresh(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreviewLaidOutAfresh)->Unit(benchmark::kMillisecond);
+
+// A document that is one block of about 1 MB: a fenced code block of short
+// lines, or one paragraph of words. Standing still and scrolling through it.
+std::string huge_code_block() {
+  std::string doc = "```\n";
+  for (int i = 0; doc.size() < 1'000'000; ++i) doc += "let value_" + std::to_string(i) + " = compute(" + std::to_string(i) + ");\n";
+  return doc + "```\n";
+}
+
+std::string huge_paragraph() {
+  const char* words[] = {"the", "preview", "shows", "one", "long", "paragraph", "of", "words"};
+  std::string doc;
+  for (int i = 0; doc.size() < 1'000'000; ++i) doc += std::string(words[i % 8]) + " ";
+  return doc + "\n";
+}
+
+void huge_block(benchmark::State& state, const std::string& document, bool scrolling) {
+  Program program(false);
+  program.app.document = document;
+  for (int i = 0; i < 8; ++i) program.frame();
+  program.mouse = kOverPreview;
+  int notches = 0;
+  for (auto _ : state) {
+    if (scrolling) program.wheel = ++notches % 2000 == 0 ? 1e6f : -3.0f;
+    program.frame();
+  }
+}
+
+void BM_HugeCodeBlockSteadyFrame(benchmark::State& state) { huge_block(state, huge_code_block(), false); }
+BENCHMARK(BM_HugeCodeBlockSteadyFrame)->Unit(benchmark::kMillisecond);
+void BM_HugeCodeBlockScrolling(benchmark::State& state) { huge_block(state, huge_code_block(), true); }
+BENCHMARK(BM_HugeCodeBlockScrolling)->Unit(benchmark::kMillisecond);
+void BM_HugeParagraphSteadyFrame(benchmark::State& state) { huge_block(state, huge_paragraph(), false); }
+BENCHMARK(BM_HugeParagraphSteadyFrame)->Unit(benchmark::kMillisecond);
+void BM_HugeParagraphScrolling(benchmark::State& state) { huge_block(state, huge_paragraph(), true); }
+BENCHMARK(BM_HugeParagraphScrolling)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "panels/format_toolbar.hpp"
 #include "documents/markdown_worker.hpp"
 #include "panels/outline_panel.hpp"
+#include "documents/table_limit.hpp"
 #include "panels/preview_panel.hpp"
 #include "labels/labels.hpp"
 #include "panels/settings_window.hpp"
@@ -171,6 +172,7 @@ void markdown_step(App& app, ui::Context& ctx) {
     }
     apply_change(r.change, app.preview_blocks, app.preview_keys, app.outline);
     app.parsed_revision = r.revision;
+    note_table_limit(app, r.change.tables_over_limit);
   }
   // What the changes replaced is freed on the worker, not in the frame.
   if (!results.empty()) worker.discard(std::move(results));

@@ -8,6 +8,7 @@
 #include "documents/block_hash.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
+#include "documents/table_limit.hpp"
 
 namespace ondrel {
 
@@ -242,6 +243,7 @@ void apply_change(ModelChange& change, std::vector<Block>& blocks, std::vector<s
 void IncrementalMarkdown::reset() {
   text_.reset();
   has_references_ = false;
+  tables_over_limit_ = false;
   preview_ = {};
   outline_ = {};
 }
@@ -249,7 +251,10 @@ void IncrementalMarkdown::reset() {
 ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text) {
   ModelChange change;
   const std::string_view now = *text;
-  bool whole = text_ == nullptr || has_references_;
+  // Past the table limit the whole text is parsed without tables; below it
+  // so is every part of it.
+  change.tables_over_limit = tables_over_limit(now);
+  bool whole = text_ == nullptr || has_references_ || change.tables_over_limit || tables_over_limit_;
   Edit edit;
   if (!whole) {
     edit = difference(*text_, now);
@@ -273,6 +278,7 @@ ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text)
   change.keys.reserve(change.blocks.inserted.size());
   for (const Block& b : change.blocks.inserted) change.keys.push_back(block_hash(b));
   text_ = std::move(text);
+  tables_over_limit_ = change.tables_over_limit;
   return change;
 }
 

@@ -9,8 +9,8 @@
 // it cannot change how it parses. The region parsed again runs from such a
 // start before the edit to one after it whose text is unchanged, and must
 // itself end in a blank line after such a block; else it grows. Where that
-// cannot be known (link reference definitions, which act on the whole text),
-// the whole text is parsed.
+// cannot be known (link reference definitions act on the whole text, and
+// the table limit is decided on it) the whole text is parsed.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,6 +37,7 @@ struct ModelChange {
   std::vector<std::uint64_t> keys;  // block_hash of blocks.inserted
   Splice<OutlineEntry> outline;
   std::size_t parsed_bytes = 0;  // of text handed to the parser, both parses
+  bool tables_over_limit = false;  // the text's tables were left as text
 };
 
 // Brings a model up to the change. A change that replaces everything is
@@ -67,6 +68,7 @@ class IncrementalMarkdown {
 
   std::shared_ptr<const std::string> text_;
   bool has_references_ = false;
+  bool tables_over_limit_ = false;
   Track preview_;
   Track outline_;
 };

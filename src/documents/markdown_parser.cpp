@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "documents/table_limit.hpp"
+
 namespace ondrel::markdown {
 
 namespace {
@@ -123,7 +125,9 @@ MarkdownDocument::MarkdownDocument(std::string_view text, Syntax syntax, int opt
   parser_ = cmark_parser_new(options);
   if (parser_ == nullptr) std::abort();  // cmark aborts itself when out of memory
   if (syntax == Syntax::Gfm) {
+    const bool tables = !tables_over_limit(text);
     for (const char* name : kGfmExtensions) {
+      if (!tables && std::strcmp(name, "table") == 0) continue;
       if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
         cmark_parser_attach_syntax_extension(parser_, extension);
       }

@@ -12,7 +12,8 @@ struct MarkdownWorker::Shared {
   std::condition_variable changed;  // both ways: work for the thread, results for the owner
   std::function<void()> wake;
   std::optional<std::pair<std::uint64_t, std::shared_ptr<const std::string>>> pending;
-  std::uint64_t running = 0;  // revision being parsed, 0: none
+  std::uint64_t running = 0;   // revision being parsed, 0: none
+  std::uint64_t finished = 0;  // the latest revision parsed, taken or not
   std::vector<Result> results;
   std::vector<Result> spent;
   std::optional<std::string> failure;
@@ -57,13 +58,7 @@ bool MarkdownWorker::busy() const {
 
 bool MarkdownWorker::wait_for(std::uint64_t revision, std::chrono::nanoseconds timeout) {
   std::unique_lock lock(shared_->mutex);
-  const auto done = [&] {
-    if (shared_->failure) return true;
-    for (const Result& r : shared_->results) {
-      if (r.revision >= revision) return true;
-    }
-    return false;
-  };
+  const auto done = [&] { return shared_->failure.has_value() || shared_->finished >= revision; };
   if (timeout == std::chrono::nanoseconds::max()) {
     shared_->changed.wait(lock, done);
     return true;
@@ -128,7 +123,10 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
     lock.lock();
     shared->running = 0;
     if (shared->stopping) return;
-    if (change) shared->results.push_back(Result{revision, std::move(*change)});
+    if (change) {
+      shared->results.push_back(Result{revision, std::move(*change)});
+      shared->finished = revision;
+    }
     if (failure) shared->failure = std::move(failure);
     shared->changed.notify_all();
     if (shared->wake) shared->wake();

@@ -34,7 +34,8 @@ class MarkdownWorker {
   void submit(std::uint64_t revision, std::shared_ptr<const std::string> text);
   // Parsing, or a snapshot waiting.
   bool busy() const;
-  // Until the change of `revision` (or a failure) is ready, at most `timeout`.
+  // Until the change of `revision` or a later one (or a failure) is ready,
+  // taken or not, at most `timeout`.
   bool wait_for(std::uint64_t revision, std::chrono::nanoseconds timeout);
   // The finished changes since the last call, oldest first; they must be
   // applied in this order.

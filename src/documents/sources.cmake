@@ -16,5 +16,6 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/picture_source.cpp
   src/documents/preview_builder.cpp
   src/documents/preview_metrics.cpp
+  src/documents/table_limit.cpp
   src/documents/word_count.cpp
 )

@@ -92,6 +92,7 @@ const Labels labels_en = {
     "Save and quit",  // 86
     "Discard and quit",  // 87
     "Keep editing",  // 88
+    "Tables too large to lay out: shown as plain text",  // 89
 };
 
 const Labels labels_zh = {
@@ -184,6 +185,7 @@ const Labels labels_zh = {
     "保存并退出",  // 86
     "丢弃并退出",  // 87
     "继续编辑",  // 88
+    "表格过大，已按纯文本显示",  // 89
 };
 
 // Both documents show off what the preview draws: two heading levels, both

@@ -7,7 +7,7 @@
 
 namespace ondrel {
 
-inline constexpr std::size_t kLabelCount = 89;
+inline constexpr std::size_t kLabelCount = 90;
 using Labels = std::array<std::string_view, kLabelCount>;
 
 extern const Labels labels_en;
@@ -40,7 +40,7 @@ inline constexpr std::size_t kSettingsTitle = 57, kAppearance = 58, kTheme = 59,
                              kOutlineHint = 75, kPreviewRow = 76, kPreviewHint = 77, kShortcuts = 78,
                              kNewDocument = 79, kOpenFile = 80, kSaveShortcut = 81, kOpenSettings = 82,
                              kVersion = 83, kUnsavedTitle = 84, kUnsavedText = 85, kSaveAndQuit = 86,
-                             kDiscardAndQuit = 87, kKeepEditing = 88;
+                             kDiscardAndQuit = 87, kKeepEditing = 88, kTablesTooLarge = 89;
 }  // namespace label
 
 }  // namespace ondrel

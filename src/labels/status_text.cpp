@@ -5,8 +5,13 @@
 namespace ondrel {
 
 std::string status_text(const StatusMessage& status, const Labels& labels) {
-  const std::string_view label = labels[label::kStatusFirst + status.kind];
-  if (status.kind == StatusMessage::Ready || status.kind == StatusMessage::NewDocument) return std::string(label);
+  // The later kinds' labels come after the others, not among the first eleven.
+  const std::string_view label = status.kind == StatusMessage::TablesTooLarge ? labels[label::kTablesTooLarge]
+                                                                              : labels[label::kStatusFirst + status.kind];
+  if (status.kind == StatusMessage::Ready || status.kind == StatusMessage::NewDocument ||
+      status.kind == StatusMessage::TablesTooLarge) {
+    return std::string(label);
+  }
   return fill_template(label, status.text);
 }
 

@@ -60,6 +60,7 @@ struct StatusMessage {
     Exported,
     ExportFailed,
     JumpTo,
+    TablesTooLarge,  // the document's tables were too large to lay out
   };
   Kind kind = Ready;
   std::string text;  // empty for Ready and NewDocument
@@ -190,6 +191,7 @@ struct App {
   std::vector<std::uint64_t> preview_keys;  // block_hash of each preview block
   // The revision of `document` that preview_blocks and outline describe.
   std::uint64_t parsed_revision = 0;
+  bool tables_over_limit = false;  // the last parse left the tables as text
   MarkdownStep markdown;
   Palette palette;
   bool is_dark = false;

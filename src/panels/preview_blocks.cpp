@@ -1,5 +1,9 @@
 // The preview's blocks, each with the spaces around it.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "documents/picture_source.hpp"
 #include "documents/preview_metrics.hpp"
@@ -9,6 +13,7 @@
 #include "ui/flow_text.hpp"
 #include "ui/grid.hpp"
 #include "ui/layout.hpp"
+#include "ui/long_text.hpp"
 #include "ui/picture.hpp"
 #include "ui/separator.hpp"
 #include "ui/text.hpp"
@@ -17,11 +22,38 @@ namespace ondrel {
 
 namespace {
 
+// Blocks longer than this keep their layout between frames and paint only
+// what can be seen: wrapping them afresh would cost every frame.
+constexpr std::size_t kLongBlockBytes = 4096;
+
+std::uint64_t mix(std::uint64_t key, std::uint64_t more) { return (key ^ more) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull; }
+
+std::uint64_t color_bits(Color32 c) {
+  return std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24;
+}
+
+// A paragraph of flowing runs only (links are widgets of their own).
+bool keepable(const Block::Paragraph& b) {
+  std::size_t bytes = 0;
+  for (const Span& span : b.spans) {
+    if (span.link) return false;
+    bytes += span.text.size();
+  }
+  return bytes >= kLongBlockBytes;
+}
+
 struct BlockPainter {
   ui::Context& ctx;
   float body;
   const BaseFolder& base;
   const Palette& palette;
+  std::uint64_t key;  // of the block's content; 0: none known
+
+  std::uint64_t layout_key() const {
+    std::uint64_t k = mix(key, std::bit_cast<std::uint32_t>(body));
+    k = mix(k, color_bits(palette.text));
+    return mix(k, color_bits(palette.accent));
+  }
 
   void operator()(const Block::Heading& b) const {
     ui::add_space(ctx, 12);
@@ -30,15 +62,29 @@ struct BlockPainter {
   }
 
   void operator()(const Block::Paragraph& b) const {
-    ui::begin_row(ctx, -1, true);
-    paragraph_row(ctx, b.spans, body, palette);
-    ui::end_region(ctx);
+    if (key != 0 && keepable(b)) {
+      std::vector<std::string_view> texts;
+      texts.reserve(b.spans.size());
+      for (const Span& span : b.spans) texts.push_back(span.text);
+      ui::KeptFlowRow row(ctx, ImGui::GetID("kept_row"), layout_key(), texts);
+      if (row.content_due()) paragraph_row(ctx, b.spans, body, palette);
+      row.finish();
+    } else {
+      ui::begin_row(ctx, -1, true);
+      paragraph_row(ctx, b.spans, body, palette);
+      ui::end_region(ctx);
+    }
     ui::add_space(ctx, 8);
   }
 
   void operator()(const Block::CodeBlock& b) const {
     ui::begin_frame_box(ctx, {to_imgui(palette.surface_alt), 1, to_imgui(palette.border), 6, ui::Margin::all(10)});
-    ui::wrapped_label(ctx, b.code, {ui::kMonospace, kCodeBlockScale * body}, to_imgui(palette.text));
+    const ui::FontSpec font{ui::kMonospace, kCodeBlockScale * body};
+    if (key != 0 && b.code.size() >= kLongBlockBytes) {
+      ui::kept_wrapped_label(ctx, ImGui::GetID("kept_code"), key, b.code, font, to_imgui(palette.text));
+    } else {
+      ui::wrapped_label(ctx, b.code, font, to_imgui(palette.text));
+    }
     ui::end_frame_box(ctx);
     ui::add_space(ctx, 8);
   }
@@ -88,8 +134,8 @@ struct BlockPainter {
 }  // namespace
 
 void render_block(ui::Context& ctx, const Block& block, float body_size, const BaseFolder& base,
-                  const Palette& palette) {
-  std::visit(BlockPainter{ctx, body_size, base, palette}, block.value);
+                  const Palette& palette, std::uint64_t key) {
+  std::visit(BlockPainter{ctx, body_size, base, palette, key}, block.value);
 }
 
 void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float body_size, const BaseFolder& base,

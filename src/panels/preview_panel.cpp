@@ -62,7 +62,7 @@ void preview_body(ui::Context& ctx, float body_size, const std::optional<std::fi
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (!column.begin_item(i)) continue;
     ImGui::PushID(static_cast<int>(i));
-    render_block(ctx, blocks[i], body_size, base, palette);
+    render_block(ctx, blocks[i], body_size, base, palette, keys[i]);
     ImGui::PopID();
     column.end_item(settled(ctx, blocks[i], base));
   }

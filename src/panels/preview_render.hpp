@@ -2,6 +2,7 @@
 // The preview's drawing steps below the panel: blocks, the runs of a
 // paragraph or list item, tables. Each draws into the current layout region
 // of the context; sizes are in points, colours palette roles.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,10 @@ namespace ondrel {
 using BaseFolder = std::optional<std::filesystem::path>;
 
 // One block with the spaces around it (quotes draw their own blocks inside).
+// `key` names the block's content (0: unknown); a long block known by it
+// keeps its layout between frames.
 void render_block(ui::Context& ctx, const Block& block, float body_size, const BaseFolder& base,
-                  const Palette& palette);
+                  const Palette& palette, std::uint64_t key = 0);
 void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float body_size, const BaseFolder& base,
                    const Palette& palette);
 

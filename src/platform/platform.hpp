@@ -77,9 +77,12 @@ Result<std::string> read_binary_file(const fs::path& path);
 std::optional<IoError> create_folders(const fs::path& folder);
 // Replaces the file's contents so that a failed or cut-short write leaves the
 // old contents whole: a temporary file beside the target, flushed and synced,
-// renamed over it. A symbolic link is written through to its target, the
-// target's permission bits are kept, and a file with several hard links is
-// written in place (a rename would split it from its other names).
+// renamed over it. A symbolic link is written through to its target (a link
+// loop fails with the system's error), the target's permission bits are
+// kept, and a file the user may not write is refused as a direct write would
+// be. The file is written in place instead when a rename would do harm: it
+// has several hard links (a rename would split it from its other names), its
+// owner or group could not be kept, or its folder forbids the temporary file.
 std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes);
 
 // --- test seam ---

@@ -1,5 +1,6 @@
 // Linux: XDG folders, the desktop's colour-scheme preference, GTK 3 file
 // choosers, xdg-open, and POSIX file replacement.
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <gio/gio.h>
@@ -20,8 +21,7 @@ namespace ondrel::platform {
 
 namespace {
 
-// Mutable globals of the platform layer: the test seam, and below whether
-// GTK was started.
+// Mutable global of the platform layer: the test seam.
 std::atomic<const Hooks*> g_hooks{nullptr};
 
 const Hooks* hooks() { return g_hooks.load(std::memory_order_acquire); }
@@ -91,17 +91,73 @@ std::optional<bool> gsettings_prefers_dark() {
 
 // --- dialogs ---
 
-std::atomic<bool> g_gtk_started{false};
+// GTK is loaded with the first dialog, not at start: its libraries cost
+// start-up time and memory that most sessions never use. Only the calls the
+// choosers make are looked up; GObject and GLib come with GIO anyway.
+struct GtkApi {
+  void (*disable_setlocale)();
+  gboolean (*init_check)(int*, char***);
+  gboolean (*events_pending)();
+  gboolean (*main_iteration)();
+  GtkWidget* (*file_chooser_dialog_new)(const gchar*, GtkWindow*, GtkFileChooserAction, const gchar*, ...);
+  void (*file_chooser_set_local_only)(GtkFileChooser*, gboolean);
+  GtkFileFilter* (*file_filter_new)();
+  void (*file_filter_set_name)(GtkFileFilter*, const gchar*);
+  void (*file_filter_add_pattern)(GtkFileFilter*, const gchar*);
+  void (*file_chooser_add_filter)(GtkFileChooser*, GtkFileFilter*);
+  void (*file_chooser_set_do_overwrite_confirmation)(GtkFileChooser*, gboolean);
+  void (*file_chooser_set_current_name)(GtkFileChooser*, const gchar*);
+  gboolean (*file_chooser_set_current_folder)(GtkFileChooser*, const gchar*);
+  gint (*dialog_run)(GtkDialog*);
+  gchar* (*file_chooser_get_filename)(GtkFileChooser*);
+  void (*widget_destroy)(GtkWidget*);
+  gboolean (*widget_get_realized)(GtkWidget*);
+  void (*widget_realize)(GtkWidget*);
+};
 
-bool gtk_ready() {
-  // gtk_disable_setlocale only counts before the first initialisation; the
-  // program's number formatting must not follow the user's locale.
-  if (!g_gtk_started.exchange(true)) gtk_disable_setlocale();
-  return gtk_init_check(nullptr, nullptr);
+template <class F>
+bool look_up(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
 }
 
-void pump_gtk() {
-  while (gtk_events_pending()) gtk_main_iteration();
+// The loaded library's calls, or nullptr when GTK is missing or cannot start
+// (no display); decided once.
+const GtkApi* gtk() {
+  static const GtkApi* api = []() -> const GtkApi* {
+    void* library = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static GtkApi a;
+    const bool found =
+        look_up(library, "gtk_disable_setlocale", a.disable_setlocale) &&
+        look_up(library, "gtk_init_check", a.init_check) && look_up(library, "gtk_events_pending", a.events_pending) &&
+        look_up(library, "gtk_main_iteration", a.main_iteration) &&
+        look_up(library, "gtk_file_chooser_dialog_new", a.file_chooser_dialog_new) &&
+        look_up(library, "gtk_file_chooser_set_local_only", a.file_chooser_set_local_only) &&
+        look_up(library, "gtk_file_filter_new", a.file_filter_new) &&
+        look_up(library, "gtk_file_filter_set_name", a.file_filter_set_name) &&
+        look_up(library, "gtk_file_filter_add_pattern", a.file_filter_add_pattern) &&
+        look_up(library, "gtk_file_chooser_add_filter", a.file_chooser_add_filter) &&
+        look_up(library, "gtk_file_chooser_set_do_overwrite_confirmation",
+                a.file_chooser_set_do_overwrite_confirmation) &&
+        look_up(library, "gtk_file_chooser_set_current_name", a.file_chooser_set_current_name) &&
+        look_up(library, "gtk_file_chooser_set_current_folder", a.file_chooser_set_current_folder) &&
+        look_up(library, "gtk_dialog_run", a.dialog_run) &&
+        look_up(library, "gtk_file_chooser_get_filename", a.file_chooser_get_filename) &&
+        look_up(library, "gtk_widget_destroy", a.widget_destroy) &&
+        look_up(library, "gtk_widget_get_realized", a.widget_get_realized) &&
+        look_up(library, "gtk_widget_realize", a.widget_realize);
+    if (!found) return nullptr;
+    // gtk_disable_setlocale only counts before the first initialisation; the
+    // program's number formatting must not follow the user's locale.
+    a.disable_setlocale();
+    return a.init_check(nullptr, nullptr) ? &a : nullptr;
+  }();
+  return api;
+}
+
+void pump_gtk(const GtkApi& g) {
+  while (g.events_pending()) g.main_iteration();
 }
 
 // "md" -> "*.[mM][dD]": GTK's patterns are case-sensitive.
@@ -119,54 +175,72 @@ std::string case_blind_pattern(const std::string& extension) {
   return pattern;
 }
 
+// The chooser reveals its location entry on Ctrl+L and gives it the keyboard
+// before the entry is realized; the release of Ctrl that follows then reaches
+// an unrealized widget, and GTK complains on standard error. A widget that
+// takes the keyboard is realized at once.
+void realize_focus(GtkWindow* window, GtkWidget* widget, gpointer api) {
+  const GtkApi& g = *static_cast<const GtkApi*>(api);
+  if (widget != nullptr && !g.widget_get_realized(widget) && g.widget_get_realized(reinterpret_cast<GtkWidget*>(window))) {
+    g.widget_realize(widget);
+  }
+}
+
 std::optional<fs::path> run_chooser(GtkFileChooserAction action, const char* title, const char* accept,
                                     const FileFilter* filter, std::string_view default_name) {
-  if (!gtk_ready()) return std::nullopt;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
-                                                  GTK_RESPONSE_ACCEPT, nullptr);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_file_chooser_set_local_only(chooser, TRUE);
+  const GtkApi* api = gtk();
+  if (api == nullptr) return std::nullopt;
+  const GtkApi& g = *api;
+  GtkWidget* dialog = g.file_chooser_dialog_new(title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
+                                                GTK_RESPONSE_ACCEPT, nullptr);
+  g_signal_connect_after(dialog, "set-focus", G_CALLBACK(realize_focus), const_cast<GtkApi*>(api));
+  // Plain casts: the type checks of GTK's macros would need GTK linked.
+  auto* chooser = reinterpret_cast<GtkFileChooser*>(dialog);
+  g.file_chooser_set_local_only(chooser, TRUE);
   if (filter != nullptr) {
-    GtkFileFilter* gtk_filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(gtk_filter, filter->name.c_str());
+    GtkFileFilter* gtk_filter = g.file_filter_new();
+    g.file_filter_set_name(gtk_filter, filter->name.c_str());
     for (const std::string& extension : filter->extensions) {
-      gtk_file_filter_add_pattern(gtk_filter, case_blind_pattern(extension).c_str());
+      g.file_filter_add_pattern(gtk_filter, case_blind_pattern(extension).c_str());
     }
-    gtk_file_chooser_add_filter(chooser, gtk_filter);
+    g.file_chooser_add_filter(chooser, gtk_filter);
   }
   if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    gtk_file_chooser_set_current_name(chooser, std::string(default_name).c_str());
+    g.file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    g.file_chooser_set_current_name(chooser, std::string(default_name).c_str());
   }
   if (action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
     // Without a current folder GTK keeps "Select" disabled.
-    if (const char* home = g_get_home_dir()) gtk_file_chooser_set_current_folder(chooser, home);
+    if (const char* home = g_get_home_dir()) g.file_chooser_set_current_folder(chooser, home);
   }
   std::optional<fs::path> result;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
+  if (g.dialog_run(reinterpret_cast<GtkDialog*>(dialog)) == GTK_RESPONSE_ACCEPT) {
+    if (gchar* name = g.file_chooser_get_filename(chooser)) {
       result = fs::path(name);
       g_free(name);
     }
   }
-  gtk_widget_destroy(dialog);
-  pump_gtk();
+  g.widget_destroy(dialog);
+  pump_gtk(g);
   return result;
 }
 
 // --- files ---
 
-// Follows a chain of symbolic links to the path that finally gets written.
-fs::path resolve_links(const fs::path& path) {
+// Follows a chain of symbolic links to the path that finally gets written,
+// which need not exist yet. A chain that never ends is the system's ELOOP, as
+// open() would report it.
+Result<fs::path> resolve_links(const fs::path& path) {
   fs::path current = path;
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(current, ec)) || ec) return current;
+    const fs::file_status status = fs::symlink_status(current, ec);
+    if (ec || !fs::is_symlink(status)) return current;
     fs::path target = fs::read_symlink(current, ec);
-    if (ec) return current;
+    if (ec) return IoError{ec.message()};
     current = target.is_absolute() ? target : current.parent_path() / target;
   }
-  return current;
+  return errno_error(ELOOP);
 }
 
 std::optional<IoError> write_all(int fd, std::string_view bytes) {
@@ -286,10 +360,18 @@ std::optional<IoError> create_folders(const fs::path& folder) {
 }
 
 std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes) {
-  const fs::path target = resolve_links(path);
+  const Result<fs::path> resolved = resolve_links(path);
+  if (!resolved) return resolved.error();
+  const fs::path& target = resolved.value();
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
+  // Only a missing file may be created; a path that cannot be looked at (a
+  // folder the user may not enter, a link loop further up) fails as open() would.
+  if (!exists && errno != ENOENT) return errno_error(errno);
   if (exists && S_ISDIR(existing.st_mode)) return errno_error(EISDIR);
+  // Renaming needs only the folder to be writable; the file's own
+  // permissions are what the user set, so they decide, as for a direct write.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno_error(errno);
   // Renaming over a file with other hard links would split it from them.
   if (exists && S_ISREG(existing.st_mode) && existing.st_nlink > 1) return write_in_place(target, bytes);
 
@@ -303,18 +385,28 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
     temp = folder / (".ondrel-save-" + std::to_string(random() % 1000000000));
     // 0666 lets the user's umask decide, as for any new file.
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno_error(errno);
+    if (fd >= 0 || errno == EEXIST) continue;
+    // A folder that forbids new files still lets a writable file be written.
+    if (exists && (errno == EACCES || errno == EPERM)) return write_in_place(target, bytes);
+    return errno_error(errno);
   }
   if (fd < 0) return errno_error(EEXIST);
 
-  std::optional<IoError> error = write_all(fd, bytes);
-  if (!error && exists) {
-    // Best effort: keep the old file's permission bits and owner.
-    ::fchmod(fd, existing.st_mode & 07777);
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-      // Only root may give a file away; the permissions still hold.
+  if (exists) {
+    struct stat made {};
+    const bool same_owner =
+        ::fstat(fd, &made) == 0 && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
+    // Only root may give a file away: the replacement would change the
+    // file's owner or group, so the file is written where it is instead.
+    if (!same_owner && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return write_in_place(target, bytes);
     }
   }
+  std::optional<IoError> error = write_all(fd, bytes);
+  // After the owner: a change of owner clears the set-id bits.
+  if (!error && exists) ::fchmod(fd, existing.st_mode & 07777);
   if (!error && ::fsync(fd) != 0) error = errno_error(errno);
   if (::close(fd) != 0 && !error) error = errno_error(errno);
   if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno_error(errno);

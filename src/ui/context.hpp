@@ -24,6 +24,7 @@
 namespace ui {
 
 struct LayoutFrame;
+struct FlowRecord;
 class Pictures;
 
 class Context {
@@ -107,6 +108,10 @@ class Context {
   std::vector<LayoutFrame>& layout_stack() { return layout_stack_; }
   // What the panels placed so far in this frame leave of the window.
   ImRect& free_area() { return free_area_; }
+  // Where flowing text notes what it placed while a kept row records it
+  // (see long_text.hpp); nullptr otherwise.
+  FlowRecord* flow_record() const { return flow_record_; }
+  void set_flow_record(FlowRecord* record) { flow_record_ = record; }
 
  private:
   struct Animation {
@@ -130,6 +135,7 @@ class Context {
   std::vector<double> timers_;  // absolute times
   std::vector<LayoutFrame> layout_stack_;
   ImRect free_area_;
+  FlowRecord* flow_record_ = nullptr;
   std::function<void()> upload_atlas_;
   double time_ = 0;
   int frame_count_ = 0;

@@ -107,6 +107,14 @@ std::vector<FlowPiece> place_flow_text(Context& ctx, std::string_view text, cons
 
 Response flow_label(Context& ctx, std::string_view text, const FontSpec& font, ImU32 color) {
   const std::vector<FlowPiece> pieces = place_flow_text(ctx, text, font);
+  if (FlowRecord* record = ctx.flow_record()) {
+    record->runs.push_back({font, color, text.data(), record->pieces.size()});
+    for (const FlowPiece& p : pieces) {
+      record->pieces.push_back({p.rect.Min.x - record->origin.x, p.rect.Min.y - record->origin.y, p.rect.GetWidth(), p.rect.GetHeight(),
+                                static_cast<std::uint32_t>(p.text.data() - text.data()),
+                                static_cast<std::uint32_t>(p.text.size())});
+    }
+  }
   Response r;
   ImDrawList* list = ImGui::GetWindowDrawList();
   for (std::size_t i = 0; i < pieces.size(); ++i) {

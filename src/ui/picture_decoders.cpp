@@ -6,6 +6,7 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -63,31 +64,33 @@ PictureFormat sniff_picture(std::span<const unsigned char> bytes) {
   return PictureFormat::Unknown;
 }
 
+bool picture_size_allowed(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         static_cast<std::int64_t>(width) * height <= kMaxPicturePixels;
+}
+
 std::optional<DecodedPicture> decode_raster(std::span<const unsigned char> bytes) {
   const PictureFormat format = sniff_picture(bytes);
   if (format == PictureFormat::Svg || format == PictureFormat::Unknown) return std::nullopt;
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  // The size comes from the header, before the decoder allocates anything.
   DecodedPicture out;
   if (format == PictureFormat::Webp) {
     if (!WebPGetInfo(bytes.data(), bytes.size(), &out.width, &out.height)) return std::nullopt;
-    if (out.width > kMaxPictureSide || out.height > kMaxPictureSide) return std::nullopt;
+    if (!picture_size_allowed(out.width, out.height)) return std::nullopt;
     uint8_t* pixels = WebPDecodeRGBA(bytes.data(), bytes.size(), &out.width, &out.height);
     if (pixels == nullptr) return std::nullopt;
-    out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.width) * out.height * 4);
-    WebPFree(pixels);
+    out.rgba = Pixels(pixels, static_cast<std::size_t>(out.width) * out.height * 4, WebPFree);
     return out;
   }
   const int size = static_cast<int>(bytes.size());
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &out.width, &out.height, &channels)) return std::nullopt;
-  if (out.width <= 0 || out.height <= 0 || out.width > kMaxPictureSide || out.height > kMaxPictureSide) {
-    return std::nullopt;
-  }
+  if (!picture_size_allowed(out.width, out.height)) return std::nullopt;
   // A GIF decodes to its first frame.
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &out.width, &out.height, &channels, 4);
   if (pixels == nullptr) return std::nullopt;
-  out.rgba.assign(pixels, pixels + static_cast<std::size_t>(out.width) * out.height * 4);
-  stbi_image_free(pixels);
+  out.rgba = Pixels(pixels, static_cast<std::size_t>(out.width) * out.height * 4, stbi_image_free);
   return out;
 }
 
@@ -98,10 +101,17 @@ std::optional<std::pair<double, double>> svg_size(std::span<const unsigned char>
 }
 
 std::optional<DecodedPicture> rasterise_svg(std::span<const unsigned char> bytes, int width, int height) {
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
+  if (!picture_size_allowed(width, height)) return std::nullopt;
   const Handle handle = open_svg(bytes);
   if (!handle) return std::nullopt;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  // Cairo draws into our buffer, which is then turned to RGBA where it lies.
+  const int stride = width * 4;
+  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) != stride) return std::nullopt;
+  const std::size_t bytes_needed = static_cast<std::size_t>(stride) * height;
+  auto* buffer = static_cast<std::uint8_t*>(std::calloc(bytes_needed, 1));
+  if (buffer == nullptr) return std::nullopt;
+  Pixels pixels(buffer, bytes_needed, std::free);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(buffer, CAIRO_FORMAT_ARGB32, width, height, stride);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return std::nullopt;
@@ -113,33 +123,21 @@ std::optional<DecodedPicture> rasterise_svg(std::span<const unsigned char> bytes
   if (error != nullptr) g_error_free(error);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-
-  std::optional<DecodedPicture> out;
-  if (drawn) {
-    out.emplace();
-    out->width = width;
-    out->height = height;
-    out->rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    // Cairo keeps premultiplied native-endian ARGB; the renderer blends
-    // straight alpha, so colour is divided back out.
-    for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      std::uint8_t* dst = out->rgba.data() + static_cast<std::size_t>(y) * width * 4;
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t p = row[x];
-        const unsigned a = p >> 24;
-        const auto straight = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255u + a / 2u) / a); };
-        dst[x * 4 + 0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
-        dst[x * 4 + 1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
-        dst[x * 4 + 2] = static_cast<std::uint8_t>(straight(p & 0xFF));
-        dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
-      }
-    }
-  }
   cairo_surface_destroy(surface);
-  return out;
+  if (!drawn) return std::nullopt;
+  // Cairo keeps premultiplied native-endian ARGB; the renderer blends
+  // straight alpha, so colour is divided back out.
+  for (std::size_t at = 0; at < bytes_needed; at += 4) {
+    std::uint32_t p;
+    std::memcpy(&p, buffer + at, 4);
+    const unsigned a = p >> 24;
+    const auto straight = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255u + a / 2u) / a); };
+    buffer[at + 0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
+    buffer[at + 1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
+    buffer[at + 2] = static_cast<std::uint8_t>(straight(p & 0xFF));
+    buffer[at + 3] = static_cast<std::uint8_t>(a);
+  }
+  return DecodedPicture{width, height, std::move(pixels)};
 }
 
 }  // namespace ui

@@ -2,7 +2,10 @@
 // Turning picture bytes into pixels: PNG, JPEG, GIF (its first frame), BMP
 // and WebP on any thread; SVG rasterised at the size it is drawn. Pixels are
 // RGBA with straight alpha, rows top to bottom.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -11,14 +14,50 @@ namespace ui {
 
 enum class PictureFormat { Png, Jpeg, Gif, Bmp, Webp, Svg, Unknown };
 
+// Pixels in the allocation the decoder made them in: handed on, never
+// copied, so a picture is held once while it becomes a texture.
+struct PixelsRelease {
+  void (*release)(void*) = nullptr;
+  void operator()(std::uint8_t* p) const {
+    if (p != nullptr && release != nullptr) release(p);
+  }
+};
+
+class Pixels {
+ public:
+  using Release = void (*)(void*);
+  Pixels() = default;
+  Pixels(std::uint8_t* data, std::size_t size, Release release) : data_(data, PixelsRelease{release}), size_(size) {}
+
+  std::uint8_t* data() { return data_.get(); }
+  const std::uint8_t* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::uint8_t& operator[](std::size_t i) { return data_.get()[i]; }
+  const std::uint8_t& operator[](std::size_t i) const { return data_.get()[i]; }
+  const std::uint8_t* begin() const { return data(); }
+  const std::uint8_t* end() const { return data() + size_; }
+  friend bool operator==(const Pixels& a, const std::vector<std::uint8_t>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[], PixelsRelease> data_;
+  std::size_t size_ = 0;
+};
+
 struct DecodedPicture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  Pixels rgba;
 };
 
-// Largest side accepted; larger pictures are refused rather than allocated.
+// Largest side accepted (what a texture can be), and largest picture: 64 MB
+// of pixels. Beyond either a picture is refused before anything is
+// allocated, and shows as a failure.
 inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
+
+bool picture_size_allowed(int width, int height);
 
 // By the bytes, not the name: the first bytes of each format, or markup
 // whose first element is an <svg>.
@@ -31,7 +70,7 @@ std::optional<DecodedPicture> decode_raster(std::span<const unsigned char> bytes
 std::optional<std::pair<double, double>> svg_size(std::span<const unsigned char> bytes);
 
 // The whole drawing scaled into width × height pixels, aspect ratio kept and
-// centred. GUI thread.
+// centred; nothing beyond the size limits. GUI thread.
 std::optional<DecodedPicture> rasterise_svg(std::span<const unsigned char> bytes, int width, int height);
 
 }  // namespace ui

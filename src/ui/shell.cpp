@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/platform.hpp"
+#include "ui/frame_pacing.hpp"
 #include "ui/pictures.hpp"
 #include "ui/store.hpp"
 
@@ -17,12 +18,8 @@ namespace ui {
 
 namespace {
 
-// Frames drawn after input settles hover and layout changes.
-constexpr int kSettleFrames = 3;
 // The store is written at this interval while the window is open, and at exit.
 constexpr double kStoreInterval = 30.0;
-// Frames that may be drawn without being shown while the fonts settle.
-constexpr int kStartupFrames = 4;
 
 class GlTextures final : public TextureStore {
  public:
@@ -86,20 +83,21 @@ struct GlfwSession {
   ~GlfwSession() { glfwTerminate(); }
 };
 
-}  // namespace
+// Everything the loop needs, made by set_up and undone by tear_down.
+struct Session {
+  GLFWwindow* window = nullptr;
+  Context ctx;
+  LoopState loop;
+  GlTextures textures;
+  std::unique_ptr<Application> app;
+};
 
-std::optional<std::string> run_native(const WindowOptions& options, const AppCreator& create) {
-  glfwSetErrorCallback(on_glfw_error);
-  if (!glfwInit()) return "could not start the window system: " + last_glfw_error();
-  GlfwSession session;
-
-  Store store(options.app_name);
-  const StoreContents saved = store.load();
-
+GLFWwindow* create_window(const WindowOptions& options, const StoreContents& saved) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
   glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  // Shown with its first complete frame, never as an empty rectangle.
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
@@ -107,16 +105,15 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   const int height = saved.window ? saved.window->height : options.height;
   GLFWwindow* window = glfwCreateWindow(std::max(width, options.min_width), std::max(height, options.min_height),
                                         options.title.c_str(), nullptr, nullptr);
-  if (window == nullptr) return "could not create the window: " + last_glfw_error();
+  if (window == nullptr) return nullptr;
   glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (saved.window && saved.window->has_position) glfwSetWindowPos(window, saved.window->x, saved.window->y);
   glfwMakeContextCurrent(window);
   glfwSwapInterval(options.vsync ? 1 : 0);
+  return window;
+}
 
-  Context ctx;
-  LoopState loop;
-  loop.ctx = &ctx;
-  glfwSetWindowUserPointer(window, &loop);
+void install_callbacks(GLFWwindow* window) {
   // Ours first: the backend chains to the callbacks it finds installed.
   glfwSetKeyCallback(window, on_key);
   glfwSetCharCallback(window, on_char);
@@ -128,96 +125,132 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_any_input(w); });
   glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { on_any_input(w); });
   glfwSetWindowCloseCallback(window, on_close);
-  if (!ImGui_ImplGlfw_InitForOpenGL(window, true) || !ImGui_ImplOpenGL3_Init("#version 330")) {
-    glfwDestroyWindow(window);
+}
+
+// The window, its drawing and the program, up to the first frame. The error
+// text when one of them could not be made.
+std::optional<std::string> set_up(Session& s, const WindowOptions& options, const StoreContents& saved,
+                                  const AppCreator& create) {
+  s.window = create_window(options, saved);
+  if (s.window == nullptr) return "could not create the window: " + last_glfw_error();
+  s.loop.ctx = &s.ctx;
+  glfwSetWindowUserPointer(s.window, &s.loop);
+  install_callbacks(s.window);
+  if (!ImGui_ImplGlfw_InitForOpenGL(s.window, true) || !ImGui_ImplOpenGL3_Init("#version 330")) {
+    glfwDestroyWindow(s.window);
+    s.window = nullptr;
     return "could not set up OpenGL 3.3 drawing";
   }
-  GlTextures textures;
-  ctx.set_textures(&textures);
-  ctx.set_wake(glfwPostEmptyEvent);  // a finished picture or parse wakes the loop
-  ctx.set_atlas_uploader([] {
+  s.ctx.set_textures(&s.textures);
+  s.ctx.set_wake(glfwPostEmptyEvent);  // a finished picture or parse wakes the loop
+  s.ctx.set_atlas_uploader([] {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
   });
-  ctx.memory() = saved.memory;
+  s.ctx.memory() = saved.memory;
   if (!saved.imgui_ini.empty()) ImGui::LoadIniSettingsFromMemory(saved.imgui_ini.c_str(), saved.imgui_ini.size());
+  s.app = create(s.ctx);
+  return std::nullopt;
+}
 
-  std::unique_ptr<Application> app = create(ctx);
-  glfwShowWindow(window);
+StoreContents snapshot(Session& s) {
+  StoreContents contents;
+  contents.memory = s.ctx.memory();
+  WindowGeometry geometry;
+  glfwGetWindowPos(s.window, &geometry.x, &geometry.y);
+  glfwGetWindowSize(s.window, &geometry.width, &geometry.height);
+  geometry.has_position = true;
+  contents.window = geometry;
+  contents.imgui_ini = ImGui::SaveIniSettingsToMemory();
+  return contents;
+}
 
+void draw_frame(Session& s, double now, double last_frame) {
+  s.ctx.set_close_requested(s.loop.close_requested);
+  s.loop.close_requested = false;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  s.ctx.begin_frame(static_cast<float>(std::max(now - last_frame, 1e-4)));
+  s.app->update(s.ctx);
+  s.ctx.end_frame();
+}
+
+void render(GLFWwindow* window) {
+  int fb_width = 0, fb_height = 0;
+  glfwGetFramebufferSize(window, &fb_width, &fb_height);
+  glViewport(0, 0, fb_width, fb_height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void take_events(const EventWait& wait) {
+  if (wait.kind == EventWait::Timeout) glfwWaitEventsTimeout(wait.seconds);
+  if (wait.kind == EventWait::Forever) {
+    glfwWaitEvents();
+  } else {
+    glfwPollEvents();
+  }
+}
+
+// Frames until the program lets the window go.
+void run_loop(Session& s, Store& store) {
   int settle = kSettleFrames;
   bool presented = false;
   double last_frame = glfwGetTime();
   double last_store = last_frame;
-  const auto snapshot = [&] {
-    StoreContents contents;
-    contents.memory = ctx.memory();
-    WindowGeometry geometry;
-    glfwGetWindowPos(window, &geometry.x, &geometry.y);
-    glfwGetWindowSize(window, &geometry.width, &geometry.height);
-    geometry.has_position = true;
-    contents.window = geometry;
-    contents.imgui_ini = ImGui::SaveIniSettingsToMemory();
-    return contents;
-  };
-
   for (;;) {
-    const bool want_frame = settle > 0 || ctx.repaint_requested() || loop.input_seen;
-    if (want_frame) {
-      glfwPollEvents();
-    } else if (std::optional<double> timer = ctx.next_timed_repaint()) {
-      const double waited = glfwGetTime() - last_frame;
-      if (*timer - waited > 0) glfwWaitEventsTimeout(*timer - waited);
-      glfwPollEvents();
-    } else {
-      glfwWaitEvents();
-    }
+    FrameDemand demand{settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(),
+                       glfwGetTime() - last_frame};
+    take_events(event_wait(demand));
     const double now = glfwGetTime();
-    if (loop.input_seen) {
-      settle = kSettleFrames;
-      loop.input_seen = false;
-    }
-    const std::optional<double> timer = ctx.next_timed_repaint();
-    const bool timer_due = timer && *timer <= now - last_frame;
-    if (settle <= 0 && !ctx.repaint_requested() && !timer_due) continue;
-    settle = std::max(0, settle - 1);
+    demand = {settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(), now - last_frame};
+    s.loop.input_seen = false;
+    const FrameDecision decision = decide_frame(demand);
+    settle = decision.settle;
+    if (!decision.draw) continue;
 
-    ctx.set_close_requested(loop.close_requested);
-    loop.close_requested = false;
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ctx.begin_frame(static_cast<float>(std::max(now - last_frame, 1e-4)));
+    draw_frame(s, now, last_frame);
     last_frame = now;
-    app->update(ctx);
-    ctx.end_frame();
-
-    // Until the first frame has every font it asked for, stand-in sizes
-    // would flash: draw again at once instead of showing it.
-    if (!presented && ctx.fonts().needs_rebuild() && ctx.frame_count() < kStartupFrames) continue;
+    const AfterFrame after = after_frame({presented, s.ctx.fonts().needs_rebuild(), s.ctx.frame_count(),
+                                          s.ctx.window_should_close()});
+    if (after.close) return;
+    if (!after.present) continue;
+    render(s.window);
+    // Shown only now that a complete frame waits in the back buffer, so
+    // nothing but that frame appears in it.
+    if (!presented) glfwShowWindow(s.window);
     presented = true;
-
-    int fb_width = 0, fb_height = 0;
-    glfwGetFramebufferSize(window, &fb_width, &fb_height);
-    glViewport(0, 0, fb_width, fb_height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
-
-    if (ctx.window_should_close()) break;
+    glfwSwapBuffers(s.window);
     if (now - last_store >= kStoreInterval) {
-      store.write_async(snapshot());
+      store.write_async(snapshot(s));
       last_store = now;
     }
   }
+}
 
-  store.write_async(snapshot());
+void tear_down(Session& s, Store& store) {
+  store.write_async(snapshot(s));
   store.finish();
-  app.reset();
+  s.app.reset();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
-  ctx.set_textures(nullptr);
-  glfwDestroyWindow(window);
+  s.ctx.set_textures(nullptr);
+  glfwDestroyWindow(s.window);
+}
+
+}  // namespace
+
+std::optional<std::string> run_native(const WindowOptions& options, const AppCreator& create) {
+  glfwSetErrorCallback(on_glfw_error);
+  if (!glfwInit()) return "could not start the window system: " + last_glfw_error();
+  GlfwSession glfw;
+  Store store(options.app_name);
+  const StoreContents saved = store.load();
+  Session session;
+  if (std::optional<std::string> error = set_up(session, options, saved, create)) return error;
+  run_loop(session, store);
+  tear_down(session, store);
   return std::nullopt;
 }
 

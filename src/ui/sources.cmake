@@ -2,12 +2,14 @@
 list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
   src/ui/flow_text.cpp
+  src/ui/frame_pacing.cpp
   src/ui/fonts.cpp
   src/ui/glyph_atlas.cpp
   src/ui/grid.cpp
   src/ui/hyperlink.cpp
   src/ui/layout.cpp
   src/ui/lazy_column.cpp
+  src/ui/long_text.cpp
   src/ui/memory.cpp
   src/ui/panels.cpp
   src/ui/picture.cpp

@@ -81,6 +81,23 @@ TEST(FrameUpdate, CtrlBWrapsTheSelectionAndReachesThePreviewInTheSameFrame) {
   EXPECT_TRUE(f.ctx.input().key_presses.empty());  // consumed, never seen by the editor
 }
 
+TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
+  AppFrames f;
+  f.frame();
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "|a";
+  text += "|\n";
+  for (int i = 0; i < 1000; ++i) text += "|-";
+  text += "|\n";
+  for (int i = 0; i < 300; ++i) text += "x\n";
+  f.app.document = text;
+  ++f.app.revision;
+  f.frame();
+  EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
+  ASSERT_EQ(f.app.preview_blocks.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<Block::Paragraph>(f.app.preview_blocks[0].value));
+}
+
 TEST(FrameUpdate, ThemeAndSizeChangedTogetherApplyOnce) {
   AppFrames f;
   f.frame();

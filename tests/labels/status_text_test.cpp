@@ -27,6 +27,8 @@ TEST(StatusText, EveryKindInBothLanguages) {
       {{StatusMessage::JumpTo, ""}, "Jump to ", "跳转到 "},
       // A carried text holding "{}" stays as it is.
       {{StatusMessage::JumpTo, "a {} b"}, "Jump to a {} b", "跳转到 a {} b"},
+      {{StatusMessage::TablesTooLarge, ""}, "Tables too large to lay out: shown as plain text",
+       "表格过大，已按纯文本显示"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(status_text(c.status, labels_en), c.en);

@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "platform/platform.hpp"
 #include "support/temp_dir.hpp"
+#include "support/unprivileged.hpp"
 
 namespace ondrel::platform {
 namespace {
@@ -126,6 +129,154 @@ TEST(ReadTextFile, RefusesAPipeAtOnceInsteadOfWaitingForIt) {
   const Result<std::string> read = read_text_file(fifo);  // no writer: a blocking read never returns
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().text, "not a regular file");
+}
+
+}  // namespace
+}  // namespace ondrel::platform
+
+// Writes as a user without root's rights: what the file system forbids that
+// user must stay forbidden, and what it allows must work.
+namespace ondrel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileFacts {
+  std::string bytes;
+  unsigned mode = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+FileFacts facts(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {test::read_file(path), static_cast<unsigned>(info.st_mode & 07777), info.st_uid, info.st_gid};
+}
+
+std::size_t entries_in(const fs::path& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
+  return n;
+}
+
+void put(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The outcome of write_file_replacing as one line: "ok" or the error's text.
+std::string write_outcome(const fs::path& path, std::string_view bytes) {
+  const auto error = write_file_replacing(path, bytes);
+  return error ? error->text : "ok";
+}
+
+// A folder the unprivileged user owns, inside a temporary folder it may enter.
+fs::path user_folder(const test::TempDir& dir) {
+  ::chmod(dir.path().c_str(), 0755);
+  const fs::path folder = dir.path() / "work";
+  fs::create_directory(folder);
+  test::give_to_unprivileged(folder);
+  return folder;
+}
+
+fs::path user_file(const fs::path& folder, const char* name, std::string_view bytes, unsigned mode) {
+  const fs::path path = folder / name;
+  put(path, bytes);
+  test::give_to_unprivileged(path);
+  ::chmod(path.c_str(), mode);
+  return path;
+}
+
+TEST(WriteAsUser, RefusesAFileTheUserMayNotWrite) {
+  test::TempDir dir;
+  const fs::path folder = user_folder(dir);
+  const fs::path path = user_file(folder, "doc.md", "old", 0444);
+  const auto run = test::run_unprivileged([&] { return write_outcome(path, "new"); });
+  if (!run.output) GTEST_SKIP() << "cannot run as an unprivileged user: " << run.why_not;
+  EXPECT_EQ(*run.output, "Permission denied");
+  EXPECT_EQ(facts(path).bytes, "old");
+  EXPECT_EQ(facts(path).mode, 0444u);
+  EXPECT_EQ(entries_in(folder), 1u);  // no temporary file left
+}
+
+TEST(WriteAsUser, RefusesThroughALinkToAFileTheUserMayNotWrite) {
+  test::TempDir dir;
+  const fs::path folder = user_folder(dir);
+  const fs::path path = user_file(folder, "doc.md", "old", 0444);
+  fs::create_symlink("doc.md", folder / "link.md");
+  const auto run = test::run_unprivileged([&] { return write_outcome(folder / "link.md", "new"); });
+  if (!run.output) GTEST_SKIP() << "cannot run as an unprivileged user: " << run.why_not;
+  EXPECT_EQ(*run.output, "Permission denied");
+  EXPECT_EQ(facts(path).bytes, "old");
+  EXPECT_TRUE(fs::is_symlink(folder / "link.md"));
+}
+
+TEST(WriteAsUser, WritesInPlaceWhenTheFolderForbidsNewFiles) {
+  test::TempDir dir;
+  const fs::path folder = user_folder(dir);
+  const fs::path path = user_file(folder, "doc.md", "old old", 0666);
+  ::chmod(folder.c_str(), 0555);
+  const auto run = test::run_unprivileged([&] { return write_outcome(path, "new"); });
+  if (!run.output) GTEST_SKIP() << "cannot run as an unprivileged user: " << run.why_not;
+  EXPECT_EQ(*run.output, "ok");
+  EXPECT_EQ(facts(path).bytes, "new");
+  EXPECT_EQ(facts(path).mode, 0666u);
+  EXPECT_EQ(entries_in(folder), 1u);
+  // A new file still needs the folder's permission.
+  const auto create = test::run_unprivileged([&] { return write_outcome(folder / "new.md", "x"); });
+  ASSERT_TRUE(create.output);
+  EXPECT_EQ(*create.output, "Permission denied");
+}
+
+TEST(WriteAsUser, KeepsAnotherUsersFileItsOwnerAndGroup) {
+  if (!test::running_as_root()) GTEST_SKIP() << "needs root to make a file of another user";
+  test::TempDir dir;
+  const fs::path folder = user_folder(dir);
+  // Root's file, writable by everyone, reached through the user's own link.
+  const fs::path path = folder / "shared.md";
+  put(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  fs::create_symlink("shared.md", folder / "link.md");
+  test::give_to_unprivileged(folder / "link.md");
+  const auto run = test::run_unprivileged([&] { return write_outcome(folder / "link.md", "new"); });
+  if (!run.output) GTEST_SKIP() << "cannot run as an unprivileged user: " << run.why_not;
+  EXPECT_EQ(*run.output, "ok");
+  const FileFacts after = facts(path);
+  EXPECT_EQ(after.bytes, "new");
+  EXPECT_EQ(after.uid, 0u);
+  EXPECT_EQ(after.gid, 0u);
+  EXPECT_EQ(after.mode, 0666u);
+  EXPECT_TRUE(fs::is_symlink(folder / "link.md"));
+  EXPECT_EQ(entries_in(folder), 2u);
+}
+
+TEST(WriteFileReplacing, RootKeepsTheOwnerOfAUsersFile) {
+  if (!test::running_as_root()) GTEST_SKIP() << "needs root to give a file away";
+  test::TempDir dir;
+  const fs::path path = dir.write("doc.md", "old");
+  ASSERT_EQ(::chown(path.c_str(), test::kNobody, test::kNoGroup), 0);
+  ASSERT_FALSE(write_file_replacing(path, "new"));
+  const FileFacts after = facts(path);
+  EXPECT_EQ(after.bytes, "new");
+  EXPECT_EQ(after.uid, test::kNobody);
+  EXPECT_EQ(after.gid, test::kNoGroup);
+}
+
+TEST(WriteFileReplacing, ALinkLoopFailsAndStaysALoop) {
+  test::TempDir dir;
+  const fs::path a = dir.path() / "a.md", b = dir.path() / "b.md";
+  fs::create_symlink("b.md", a);
+  fs::create_symlink("a.md", b);
+  const auto error = write_file_replacing(a, "new");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->text, "Too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(a));
+  EXPECT_TRUE(fs::is_symlink(b));
+  EXPECT_EQ(entries_in(dir.path()), 2u);
+  // A loop further up the path fails the same way.
+  const auto below = write_file_replacing(a / "doc.md", "new");
+  ASSERT_TRUE(below);
+  EXPECT_EQ(below->text, "Too many levels of symbolic links");
 }
 
 }  // namespace

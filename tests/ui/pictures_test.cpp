@@ -12,6 +12,7 @@
 #include "ui/headless.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/picture.hpp"
+#include "ui/text.hpp"
 
 namespace ui {
 namespace {
@@ -179,6 +180,65 @@ TEST(Pictures, UnservedSourcesShowTheFailureStateAndNothingElseChanges) {
   }
   EXPECT_EQ(h.ctx.pictures().get(h.ctx.textures(), good, {0, 0}).state, PictureState::Ready);
   EXPECT_EQ(test::drawn_images().size(), 1u);
+}
+
+// A valid one-bit BMP of any size: small to write and hold, while the
+// decoder gives it four bytes a pixel.
+std::string one_bit_bmp(int width, int height) {
+  const std::uint32_t row = ((static_cast<std::uint32_t>(width) + 31) / 32) * 4;
+  const std::uint32_t offset = 14 + 40 + 8;
+  const std::uint32_t size = offset + row * static_cast<std::uint32_t>(height);
+  std::string out;
+  const auto put = [&out](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  out += "BM";
+  put(size, 4), put(0, 4), put(offset, 4);
+  put(40, 4), put(static_cast<std::uint32_t>(width), 4), put(static_cast<std::uint32_t>(height), 4);
+  put(1, 2), put(1, 2), put(0, 4), put(row * static_cast<std::uint32_t>(height), 4), put(0, 4), put(0, 4);
+  put(2, 4), put(0, 4);
+  put(0x00000000, 4), put(0x00FFFFFF, 4);  // black, white
+  out.resize(size, '\x55');
+  return out;
+}
+
+TEST(PictureDecoders, PicturesBeyondThePixelCapAreRefused) {
+  struct Case {
+    int width, height;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {4096, 4096, true}, {4097, 4096, false}, {16384, 1024, true}, {16384, 1025, false}, {16385, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string file = one_bit_bmp(c.width, c.height);
+    const auto picture = decode_raster(bytes_of(file));
+    ASSERT_EQ(picture.has_value(), c.decodes);
+    if (!picture) continue;
+    EXPECT_EQ(picture->width, c.width);
+    ASSERT_EQ(picture->rgba.size(), static_cast<std::size_t>(c.width) * c.height * 4);
+    EXPECT_EQ(picture->rgba[3], 255);
+  }
+  // A drawing is rasterised only within the same bounds.
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
+  EXPECT_FALSE(rasterise_svg(bytes_of(svg), 4097, 4096).has_value());
+  EXPECT_FALSE(rasterise_svg(bytes_of(svg), 16384, 1025).has_value());
+  EXPECT_TRUE(rasterise_svg(bytes_of(svg), 16384, 1).has_value());
+}
+
+TEST(Pictures, APictureBeyondTheCapShowsTheFailureFrameWithItsAltText) {
+  TempDir dir;
+  test::Headless h;
+  dir.write("huge.bmp", one_bit_bmp(8192, 8192));
+  const std::string uri = "file://" + (dir.path() / "huge.bmp").string();
+  Response shown;
+  settle_pictures(h, [&] { shown = picture(h.ctx, uri, PictureOptions{.alt_text = "a huge picture"}); });
+  EXPECT_EQ(h.ctx.pictures().get(h.ctx.textures(), uri, {0, 0}).state, PictureState::Failed);
+  EXPECT_TRUE(test::drawn_images().empty());
+  // The frame takes the size of its alternative text, not a picture's.
+  const ImVec2 text = text_size(h.ctx, "a huge picture", h.ctx.style().text.small);
+  EXPECT_EQ(shown.rect.GetSize(), ImVec2(text.x + 8, text.y + 8));
 }
 
 TEST(Pictures, RegisteredBytesKeepTheirFirstRegistration) {

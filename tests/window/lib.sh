@@ -34,7 +34,8 @@ start_app() {
   APP_PID=$!
   WINDOW=""
   for _ in $(seq 1 100); do
-    WINDOW=$(xdotool search --pid "$APP_PID" --name '^Ondrel$' 2>/dev/null | head -n 1 || true)
+    # The window is mapped with its first complete frame.
+    WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Ondrel$' 2>/dev/null | head -n 1 || true)
     [ -n "$WINDOW" ] && break
     sleep 0.1
   done

@@ -67,4 +67,7 @@ answer_dialog "Save File" "$WORK/notes/fresh.md" name
 for _ in $(seq 1 40); do [ -f "$WORK/notes/fresh.md" ] && break; sleep 0.25; done
 [ "$(cat "$WORK/notes/fresh.md" 2>/dev/null)" = fresh ] || fail "the save dialog's file holds '$(cat "$WORK/notes/fresh.md" 2>/dev/null)', not 'fresh'"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
+# GTK says nothing while its dialogs are used (a Ctrl+L in the open dialog
+# once drew a critical warning).
+if grep -q 'CRITICAL\|WARNING' "$WORK/stderr"; then fail "the program wrote warnings: $(cat "$WORK/stderr")"; fi
 echo "PASS"

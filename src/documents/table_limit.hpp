@@ -1,0 +1,41 @@
+#pragma once
+// A bound on what GFM tables may cost. The table parser pads every row out
+// to the header's width, and splitting a row costs it the square of the
+// row's cells, so a few kilobytes of text can make millions of cells. Before
+// a text is parsed with tables, this counts (from above, in one pass) what
+// its tables would expand to; a text beyond the limits is parsed without the
+// table extension, so its tables stay plain text. Cells written in the text
+// cost no more than the text itself and are not limited: no real document
+// comes near the limits, and every text below them keeps the exact model.
+#include <cstdint>
+#include <string_view>
+
+#include "model/app.hpp"
+
+namespace ondrel {
+
+struct TableCost {
+  std::uint64_t cells = 0;     // cells the rows of the tables would hold
+  std::uint64_t padding = 0;   // of those, the ones the text does not write
+  std::uint64_t row_work = 0;  // the sum of the squares of each row's cells
+};
+
+// Each about a quarter of a second of parsing at worst. Rows up to
+// kLinearRowCells wide cost in proportion to their text and never reach
+// the row limit.
+inline constexpr std::uint64_t kMaxTablePadding = 250'000;
+inline constexpr std::uint64_t kMaxTableRowWork = 25'000'000;
+inline constexpr std::uint64_t kLinearRowCells = 64;
+
+// Never less than what the parser would make of the text's tables.
+TableCost table_cost(std::string_view text);
+
+bool tables_over_limit(std::string_view text);
+
+// After the document was parsed: says once in the status line that its
+// tables were left unexpanded, when they newly are.
+void note_table_limit(App& app);
+// The same, when whoever parsed has worked out `over` already.
+void note_table_limit(App& app, bool over);
+
+}  // namespace ondrel

@@ -1,0 +1,182 @@
+#include "documents/table_limit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "documents/export_page.hpp"
+#include "documents/markdown_parser.hpp"
+#include "documents/preview_builder.hpp"
+
+namespace ondrel {
+namespace {
+
+std::string repeated(std::string_view unit, std::size_t count) {
+  std::string out;
+  out.reserve(unit.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += unit;
+  return out;
+}
+
+// A header of `columns` one-letter cells, its delimiter row, then `rows`
+// lines of one letter each, which the parser pads to the header's width.
+std::string padded_table(std::size_t columns, std::size_t rows) {
+  return repeated("|a", columns) + "|\n" + repeated("|-", columns) + "|\n" + repeated("x\n", rows);
+}
+
+// The table cells the real parser makes of the text.
+std::uint64_t parsed_cells(std::string_view text) {
+  const markdown::MarkdownDocument parsed(text, markdown::Syntax::Gfm);
+  markdown::MarkdownEvents events(parsed);
+  std::uint64_t cells = 0;
+  while (const auto event = events.next()) cells += event->enter && event->node.kind() == markdown::NodeKind::TableCell;
+  return cells;
+}
+
+std::size_t tables_in(const std::vector<Block>& blocks) {
+  std::size_t n = 0;
+  for (const Block& block : blocks) n += std::holds_alternative<Block::Table>(block.value);
+  return n;
+}
+
+TEST(TableCost, CountsWhatTheTablesExpandTo) {
+  struct Case {
+    const char* name;
+    std::string text;
+    TableCost cost;
+  };
+  const Case cases[] = {
+      {"no table", "a | b\n\ntext\n", {0, 0, 0}},
+      {"written in full", "|a|b|\n|-|-|\n|1|2|\n", {4, 0, 12}},
+      {"short rows are padded", "a|b|c\n-|-|-\n1\n2|3\n", {9, 3, 9 + 9 + 1 + 4}},
+      {"wide rows keep the header's width", "|a|\n|-|\n|1|2|3|\n", {4, 0, 1 + 1 + 9}},
+      {"a blank line ends the table", "|a|b|\n|-|-|\n1\n\n2\n3\n", {4, 1, 9}},
+      {"in a quote", "> |a|b|\n> |-|-|\n> 1\n>\n> 2\n", {4, 1, 9}},
+      {"a wider table below", "|a|\n|-|\n1\n|a|b|c|\n|-|-|-|\n1\n", {1 + 1 + 3 + 3 + 3, 2, 1 + 1 + 1 + 9 + 9 + 9 + 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TableCost cost = table_cost(c.text);
+    EXPECT_EQ(cost.cells, c.cost.cells);
+    EXPECT_EQ(cost.padding, c.cost.padding);
+    EXPECT_EQ(cost.row_work, c.cost.row_work);
+  }
+}
+
+TEST(TableCost, NeverCountsFewerCellsThanTheParserMakes) {
+  // Lines that make, end, interrupt and nest tables, shuffled into many
+  // small documents.
+  const std::vector<std::string> lines = {
+      "|a|b|", "|-|-|", "-|-|-", "a|b|c", ":-:|--", "x", "", "> |a|b|", "> |-|-|", "> x", ">", "- |a|",
+      "  |-|", "|1|2|3|4|", "# h", "```", "    |-|", "\\|a|b", "|", "||", "a\\|b|c",
+  };
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(random() % 30);
+    for (int i = 0; i < count; ++i) text += lines[random() % lines.size()] + "\n";
+    SCOPED_TRACE(text);
+    ASSERT_GE(table_cost(text).cells, parsed_cells(text));
+  }
+}
+
+TEST(TableLimit, AWideHeaderOverManyLinesIsLeftAsText) {
+  // 24 KB that the parser would pad to ten million cells.
+  const std::string text = padded_table(1000, 10000);
+  EXPECT_LT(text.size(), 25'000u);
+  EXPECT_TRUE(tables_over_limit(text));
+  const std::vector<Block> blocks = build_preview(text);
+  EXPECT_EQ(tables_in(blocks), 0u);
+  ASSERT_EQ(blocks.size(), 1u);  // one paragraph of the lines as written
+  const auto& paragraph = std::get<Block::Paragraph>(blocks.front().value);
+  std::size_t letters = 0;
+  for (const Span& span : paragraph.spans) letters += span.text.size();
+  EXPECT_LT(letters, text.size());
+  EXPECT_EQ(parsed_cells(text), 0u);
+}
+
+TEST(TableLimit, RowsTooWideToSplitAreLeftAsText) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a header of 40000 columns", repeated("|a", 40000) + "|\n" + repeated("|-", 40000) + "|\n"},
+      {"a header of 40000 cells over a narrow delimiter", repeated("|a", 40000) + "|\n|-|\n"},
+      {"narrow table, very wide rows", "|a|b|\n|-|-|\n" + repeated(repeated("|x", 1000) + "\n", 100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(tables_over_limit(c.text));
+    EXPECT_EQ(parsed_cells(c.text), 0u);
+  }
+}
+
+TEST(TableLimit, TheLimitIsExact) {
+  // Two columns over rows of one cell: one cell of padding per row.
+  const std::string head = "|a|b|\n|-|-|\n";
+  const std::string at_limit = head + repeated("x\n", kMaxTablePadding);
+  EXPECT_EQ(table_cost(at_limit).padding, kMaxTablePadding);
+  EXPECT_FALSE(tables_over_limit(at_limit));
+  EXPECT_TRUE(tables_over_limit(at_limit + "x\n"));
+}
+
+TEST(TableLimit, RealTablesKeepTheExactModel) {
+  // Large for a document, far below the limits: the same rows as written.
+  std::string text = "intro\n\n";
+  std::string header, delimiter;
+  for (int c = 0; c < 20; ++c) header += "| h" + std::to_string(c) + " ", delimiter += "|---";
+  text += header + "|\n" + delimiter + "|\n";
+  for (int r = 0; r < 2000; ++r) {
+    for (int c = 0; c < 20; ++c) text += "| " + std::to_string(r * 20 + c) + " ";
+    text += "|\n";
+  }
+  // And many small tables, as in a long report.
+  text += "\n" + repeated("| a | b |\n|---|---|\n| 1 |\n\n", 5000);
+  EXPECT_FALSE(tables_over_limit(text));
+  const std::vector<Block> blocks = build_preview(text);
+  ASSERT_EQ(tables_in(blocks), 5001u);
+  const auto& big = std::get<Block::Table>(blocks[1].value);
+  ASSERT_EQ(big.rows.size(), 2001u);
+  EXPECT_EQ(big.rows[0][19], "h19");
+  EXPECT_EQ(big.rows[2000][19], std::to_string(1999 * 20 + 19));
+  const auto& small = std::get<Block::Table>(blocks.back().value);
+  EXPECT_EQ(small.rows, (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", ""}}));
+}
+
+TEST(TableLimit, TheHtmlExportFollowsTheSameRule) {
+  const std::string hostile = padded_table(1000, 10000);
+  const std::string html = render_document_html(hostile);
+  EXPECT_EQ(html.find("<table"), std::string::npos);
+  EXPECT_EQ(html.find("<td"), std::string::npos);
+  EXPECT_TRUE(html.starts_with("<p>|a|a|a|"));
+  EXPECT_NE(render_document_html(padded_table(3, 2)).find("<td></td>"), std::string::npos);
+}
+
+TEST(TableLimit, TheStatusSaysSoOnceWhenTheTablesBecomeText) {
+  App app;
+  app.status = StatusMessage{StatusMessage::Opened, "a.md"};
+  app.document = padded_table(3, 3);
+  note_table_limit(app);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "a.md"}));
+  app.document = padded_table(1000, 10000);
+  note_table_limit(app);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
+  // Still too large after a save: the save's message stays.
+  app.status = StatusMessage{StatusMessage::Saved, "a.md"};
+  app.document += "y\n";
+  note_table_limit(app);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Saved, "a.md"}));
+  // Back below the limit, then over it again.
+  app.document = padded_table(3, 3);
+  note_table_limit(app);
+  EXPECT_EQ(app.status.kind, StatusMessage::Saved);
+  app.document = padded_table(1000, 10000);
+  note_table_limit(app);
+  EXPECT_EQ(app.status.kind, StatusMessage::TablesTooLarge);
+}
+
+}  // namespace
+}  // namespace ondrel
