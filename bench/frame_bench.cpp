@@ -1,26 +1,141 @@
-// A whole frame of the program with a 1 MB Markdown document and every panel
-// on: the steady frame (nothing changed) and a frame after an edit.
+// Whole frames of the program with every panel on, for documents of 100 KB,
+// 1 MB and 10 MB: the steady frame (nothing changed), and a character typed
+// into the editor. For the typed character: the GUI thread's time for the
+// frame that takes it, how long until the preview and outline show it, and
+// the CPU time of all threads the edit costs (reported as medians).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "documents/markdown_worker.hpp"
 #include "app/app_frames.hpp"
 
 namespace {
 
-using Program = ondrel::test::LargeDocumentFrames;
+// The benchmarks measure the frame as the program runs it: with the short
+// bounded wait, not the tests' wait for the worker.
+struct Program : ondrel::test::LargeDocumentFrames {
+  Program() { app.markdown.wait_seconds = ondrel::MarkdownStep().wait_seconds; }
+};
+using Clock = std::chrono::steady_clock;
 
-void BM_SteadyFrameAllPanels(benchmark::State& state) {
+double seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The bench document repeated to `size` bytes, cut after a block.
+std::string sized_document(std::size_t size) {
+  const std::string unit = ondrel::test::large_markdown();
+  std::string text;
+  text.reserve(size + unit.size());
+  while (text.size() < size) text += unit;
+  text.resize(text.rfind("\n\n", size) + 2);
+  return text;
+}
+
+// Until the worker has built the model of the current document.
+void settle(Program& p) {
+  p.frame();  // hands the text over
+  while (p.app.parsed_revision != p.app.revision) {
+    p.app.markdown.worker->wait_for(p.app.revision, std::chrono::seconds(30));
+    p.frame();
+  }
+  for (int i = 0; i < 3; ++i) p.frame();
+}
+
+void load(Program& p, std::size_t size) {
+  p.app.document = sized_document(size);
+  ++p.app.revision;
+  settle(p);
+  // Focus the editor near the top of the text, where the preview shows it.
+  p.mouse = {800, 160};
+  p.frame();
+  p.ctx.io().MouseDown[0] = true;
+  p.frame();
+  p.ctx.io().MouseDown[0] = false;
+  p.frame();
+  p.mouse = {-1000, -1000};
+  settle(p);
+}
+
+void BM_SteadyFrame(benchmark::State& state) {
   Program program;
+  load(program, static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) program.frame();
 }
-BENCHMARK(BM_SteadyFrameAllPanels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrame)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_FrameAfterAnEdit(benchmark::State& state) {
+void BM_TypedCharacter(benchmark::State& state) {
   Program program;
+  load(program, static_cast<std::size_t>(state.range(0)));
+  std::vector<double> gui_ms, handover_ms, frame_ms, shown_ms, cpu_ms;
   for (auto _ : state) {
-    program.app.document.insert(program.app.document.size() / 2, "x");
+    const double cpu_start = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double gui_start = seconds(CLOCK_THREAD_CPUTIME_ID);
+    const auto start = Clock::now();
+    program.ctx.input().chars.push_back(U'x');
     program.frame();
+    gui_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - gui_start) * 1e3);
+    frame_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    // The editor counts its edit after the Markdown step: the shell's next
+    // frame (it draws a few after input) hands the text over; a frame also
+    // follows when the worker wakes the shell.
+    const double handover_start = seconds(CLOCK_THREAD_CPUTIME_ID);
+    program.frame();
+    handover_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - handover_start) * 1e3);
+    while (program.app.parsed_revision != program.app.revision) {
+      program.app.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
+      program.frame();
+    }
+    shown_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    // Done when the worker has also freed what the edit replaced.
+    while (program.app.markdown.worker->busy()) std::this_thread::yield();
+    cpu_ms.push_back((seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start) * 1e3);
   }
+  state.counters["gui_cpu_ms"] = median(gui_ms);
+  state.counters["frame_ms"] = median(frame_ms);
+  state.counters["next_gui_cpu_ms"] = median(handover_ms);
+  state.counters["next_gui_max_ms"] = *std::max_element(handover_ms.begin(), handover_ms.end());
+  state.counters["shown_ms"] = median(shown_ms);
+  state.counters["shown_max_ms"] = *std::max_element(shown_ms.begin(), shown_ms.end());
+  state.counters["cpu_all_ms"] = median(cpu_ms);
 }
-BENCHMARK(BM_FrameAfterAnEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedCharacter)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A whole new document (Open): the frame that hands it over, and the time
+// until the preview shows it.
+void BM_ReplacedDocument(benchmark::State& state) {
+  Program program;
+  load(program, static_cast<std::size_t>(state.range(0)));
+  const std::string one = sized_document(static_cast<std::size_t>(state.range(0)));
+  const std::string other = one + "# The end\n";
+  std::vector<double> gui_ms, shown_ms;
+  bool flip = false;
+  for (auto _ : state) {
+    const double gui_start = seconds(CLOCK_THREAD_CPUTIME_ID);
+    const auto start = Clock::now();
+    program.app.document = (flip = !flip) ? other : one;
+    ++program.app.revision;
+    program.frame();
+    gui_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - gui_start) * 1e3);
+    settle(program);
+    shown_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  state.counters["gui_cpu_ms"] = median(gui_ms);
+  state.counters["shown_ms"] = median(shown_ms);
+}
+BENCHMARK(BM_ReplacedDocument)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/close_handling.hpp"
@@ -13,9 +16,8 @@
 #include "documents/editing.hpp"
 #include "panels/file_panel.hpp"
 #include "panels/format_toolbar.hpp"
-#include "documents/outline_builder.hpp"
+#include "documents/markdown_worker.hpp"
 #include "panels/outline_panel.hpp"
-#include "documents/preview_builder.hpp"
 #include "documents/table_limit.hpp"
 #include "panels/preview_panel.hpp"
 #include "labels/labels.hpp"
@@ -158,19 +160,67 @@ void apply_theme_font_and_size(App& app, ui::Context& ctx) {
   }
 }
 
-void markdown_step(App& app) {
-  if (app.document == app.parsed_text) return;
-  app.preview_blocks = build_preview(app.document);
-  app.outline = build_outline(app.document);
-  app.parsed_text = app.document;
-  note_table_limit(app);
+namespace {
+
+constexpr std::size_t kSnapshotBuffers = 3;
+
+std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::string& text) {
+  for (std::shared_ptr<std::string>& s : step.snapshots) {
+    if (s.use_count() == 1) {  // the worker holds it no more, nor will again
+      s->assign(text);
+      return s;
+    }
+  }
+  auto fresh = std::make_shared<std::string>(text);
+  if (step.snapshots.size() < kSnapshotBuffers) step.snapshots.push_back(fresh);
+  return fresh;
+}
+
+}  // namespace
+
+void markdown_step(App& app, ui::Context& ctx) {
+  MarkdownStep& step = app.markdown;
+  if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
+  MarkdownWorker& worker = *step.worker;
+  if (app.revision != step.handed) {
+    // Only a worker that starts on this text at once can finish it in time.
+    const bool idle = !worker.busy();
+    worker.submit(app.revision, snapshot_of(step, app.document));
+    step.handed = app.revision;
+    if (std::isinf(step.wait_seconds)) {
+      worker.wait_for(app.revision, std::chrono::nanoseconds::max());
+    } else if (idle && step.wait_seconds > 0) {
+      worker.wait_for(app.revision, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::duration<double>(step.wait_seconds)));
+    }
+  }
+  std::vector<MarkdownWorker::Result> results = worker.take();
+  for (MarkdownWorker::Result& r : results) {
+    const bool fits = r.change.full || (r.change.blocks.at + r.change.blocks.removed <= app.preview_blocks.size() &&
+                                        r.change.outline.at + r.change.outline.removed <= app.outline.size());
+    if (!fits) {
+      // The model is not the one the worker spliced: build it whole.
+      worker.start_over();
+      step.handed = 0;
+      ctx.request_repaint();
+      break;
+    }
+    apply_change(r.change, app.preview_blocks, app.preview_keys, app.outline);
+    app.parsed_revision = r.revision;
+    note_table_limit(app, r.change.tables_over_limit);
+  }
+  // What the changes replaced is freed on the worker, not in the frame.
+  if (!results.empty()) worker.discard(std::move(results));
+  if (const std::optional<std::string> failure = worker.take_failure()) {
+    std::fprintf(stderr, "ondrel: the preview could not be built: %s\n", failure->c_str());
+  }
 }
 
 void update(App& app, ui::Context& ctx) {
   const Labels& labels = labels_for(app.settings.language);
   run_shortcuts(app, ctx, labels);
   apply_theme_font_and_size(app, ctx);
-  markdown_step(app);
+  markdown_step(app, ctx);
   const Palette palette = app.palette;
   const bool is_dark = app.is_dark;
 

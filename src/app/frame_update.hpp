@@ -24,6 +24,8 @@ void update(App& app, ui::Context& ctx);
 // Steps of the update, in frame order; exposed for tests.
 void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels);
 void apply_theme_font_and_size(App& app, ui::Context& ctx);
-void markdown_step(App& app);
+// Hands a changed document to the Markdown worker, waits a little for it
+// (see MarkdownStep::wait_seconds) and swaps in every finished change.
+void markdown_step(App& app, ui::Context& ctx);
 
 }  // namespace ondrel

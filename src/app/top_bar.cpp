@@ -66,7 +66,14 @@ void right_run(ui::Context& ctx, const Palette& palette, const Labels& labels, A
     styled_label(ctx, labels[label::kSaved], {ui::kProportional, 12.5f}, palette.text_muted);
   }
   ui::add_space(ctx, 10);
-  styled_label(ctx, word_count_text(count_words(app.document), app.settings.language), {kHarmonyMedium, 12.5f},
+  // Counted again only when the document changed.
+  struct Counted {
+    std::uint64_t revision = 0;
+    std::size_t words = 0;
+  };
+  Counted& counted = ctx.widget_state<Counted>(ImGui::GetID("word_count"));
+  if (counted.revision != app.revision) counted = {app.revision, count_words(app.document)};
+  styled_label(ctx, word_count_text(counted.words, app.settings.language), {kHarmonyMedium, 12.5f},
                palette.text_secondary);
   ui::end_region(ctx);
 }

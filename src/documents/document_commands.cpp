@@ -27,6 +27,7 @@ void new_document(App& app) {
   }
   app.document.clear();
   app.editor_history_reset = true;
+  ++app.revision;
   app.current_file.reset();
   app.dirty = false;
   app.status = StatusMessage{StatusMessage::NewDocument, {}};
@@ -40,6 +41,7 @@ void open_file(App& app, const std::filesystem::path& path) {
   }
   app.document = std::move(read.value());
   app.editor_history_reset = true;
+  ++app.revision;
   app.current_file = path;
   show_folder_of(app, path);
   app.dirty = false;

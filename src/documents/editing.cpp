@@ -57,6 +57,7 @@ void toggle_line_prefix(App& app, std::string_view prefix) {
   // The end of a line that ends in CR LF is before its CR.
   if (new_line.ends_with('\r') && line_end < text.size()) --caret;
   app.document = spliced(text, line_start, line_end, new_line);
+  ++app.revision;
   app.selection = Selection{caret, caret};
   app.editor_takes_selection = true;
   app.dirty = true;
@@ -79,6 +80,7 @@ void wrap_selection(App& app, std::string_view before, std::string_view after, s
   const std::size_t inner_start = s + utf8::count_chars(before);
   const std::size_t inner_end = inner_start + utf8::count_chars(inner);
   app.document = spliced(text, from, to, middle);
+  ++app.revision;
   app.selection = Selection{inner_start, inner_end};
   app.editor_takes_selection = true;
   app.dirty = true;
@@ -92,6 +94,7 @@ void insert_at_cursor(App& app, std::string_view text) {
   keep_line_end_whole(document, offset, at);
   const std::size_t caret = at + utf8::count_chars(text);
   app.document = spliced(document, offset, offset, text);
+  ++app.revision;
   app.selection = Selection{caret, caret};
   app.editor_takes_selection = true;
   app.dirty = true;

@@ -83,6 +83,43 @@ bool Node::is_tight_paragraph() const {
   return list != nullptr && cmark_node_get_list_tight(list) != 0;
 }
 
+bool Node::is_top_level() const {
+  cmark_node* parent = cmark_node_parent(node_);
+  return parent != nullptr && cmark_node_get_type(parent) == CMARK_NODE_DOCUMENT;
+}
+
+int Node::start_line() const { return cmark_node_get_start_line(node_); }
+
+bool Node::is_fenced() const {
+  int length = 0, offset = 0;
+  char character = 0;  // cmark writes all three unasked
+  return cmark_node_get_fenced(node_, &length, &offset, &character) != 0;
+}
+
+BlockEnd block_end(const Node& node) {
+  switch (node.kind()) {
+    case NodeKind::Paragraph:
+    case NodeKind::Heading:
+    case NodeKind::ThematicBreak:
+    case NodeKind::BlockQuote:
+    case NodeKind::Table: return BlockEnd::Closed;
+    case NodeKind::CodeBlock: return node.is_fenced() ? BlockEnd::Fence : BlockEnd::Open;
+    default: return BlockEnd::Open;
+  }
+}
+
+void TopLevelBooks::enter(const Node& node, std::size_t output_size) {
+  if (!node.is_top_level()) return;
+  if (!blocks_.empty()) blocks_.back().count = output_size - open_start_;
+  blocks_.push_back(TopLevelBlock{node.start_line(), block_end(node), 0});
+  open_start_ = output_size;
+}
+
+std::vector<TopLevelBlock> TopLevelBooks::finish(std::size_t output_size) {
+  if (!blocks_.empty()) blocks_.back().count = output_size - open_start_;
+  return std::move(blocks_);
+}
+
 MarkdownDocument::MarkdownDocument(std::string_view text, Syntax syntax, int options) {
   if (syntax == Syntax::Gfm) cmark_gfm_core_extensions_ensure_registered();
   parser_ = cmark_parser_new(options);

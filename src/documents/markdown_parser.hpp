@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct cmark_parser;
 struct cmark_node;
@@ -62,6 +63,12 @@ class Node {
   // keeps such paragraphs in the tree although they render without <p>;
   // readers that treat a tight item's text as the item's own skip them.
   bool is_tight_paragraph() const;
+  // The node is a child of the document itself.
+  bool is_top_level() const;
+  // Lines of the parsed text the node spans, counted from 1.
+  int start_line() const;
+  // A fenced code block (as against an indented one).
+  bool is_fenced() const;
 
  private:
   cmark_node* node_;
@@ -71,6 +78,35 @@ class Node {
 struct Event {
   bool enter = true;
   Node node;
+};
+
+// How a top-level block ends, as far as the lines after it are concerned.
+enum class BlockEnd : std::uint8_t {
+  Closed,  // a blank line after it ends it for sure (paragraph, heading, rule, quote, table)
+  Fence,   // a fenced code block; closed when another block follows it
+  Open,    // may run on over blank lines (lists, indented code, HTML blocks)
+};
+
+BlockEnd block_end(const Node& node);
+
+// One top-level block of a parse: its first line (from 1), how it ends, and
+// how many model entries a builder made of it.
+struct TopLevelBlock {
+  int line = 1;
+  BlockEnd end = BlockEnd::Open;
+  std::size_t count = 0;
+};
+
+// Keeps the books of top-level blocks while a builder folds the events:
+// call `enter` with every entered node and the builder's output size.
+class TopLevelBooks {
+ public:
+  void enter(const Node& node, std::size_t output_size);
+  std::vector<TopLevelBlock> finish(std::size_t output_size);
+
+ private:
+  std::vector<TopLevelBlock> blocks_;
+  std::size_t open_start_ = 0;
 };
 
 class MarkdownDocument {

@@ -10,14 +10,16 @@ namespace ondrel {
 // No extensions here: strikethrough markup stays in a title as typed. Only
 // text nodes count, so inline code, breaks and inline HTML add nothing; the
 // two lines of a setext heading therefore join without a space.
-std::vector<OutlineEntry> build_outline(std::string_view document) {
+OutlineParse parse_outline(std::string_view document) {
   const markdown::MarkdownDocument parsed(document, markdown::Syntax::CommonMark);
   markdown::MarkdownEvents events(parsed);
   std::vector<OutlineEntry> entries;
+  markdown::TopLevelBooks books;
   std::string title;
   unsigned level = 1;
   bool in_heading = false;
   while (const auto event = events.next()) {
+    if (event->enter) books.enter(event->node, entries.size());
     const markdown::NodeKind kind = event->node.kind();
     if (kind == markdown::NodeKind::Heading) {
       if (event->enter) {
@@ -32,7 +34,12 @@ std::vector<OutlineEntry> build_outline(std::string_view document) {
       title += event->node.literal();
     }
   }
-  return entries;
+  OutlineParse out;
+  out.top_level = books.finish(entries.size());
+  out.entries = std::move(entries);
+  return out;
 }
+
+std::vector<OutlineEntry> build_outline(std::string_view document) { return parse_outline(document).entries; }
 
 }  // namespace ondrel

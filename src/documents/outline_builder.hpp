@@ -3,10 +3,18 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/markdown_parser.hpp"
 #include "model/app.hpp"
 
 namespace ondrel {
 
 std::vector<OutlineEntry> build_outline(std::string_view document);
+
+// The same entries, with the books of which top-level block gave which.
+struct OutlineParse {
+  std::vector<OutlineEntry> entries;
+  std::vector<markdown::TopLevelBlock> top_level;
+};
+OutlineParse parse_outline(std::string_view document);
 
 }  // namespace ondrel

@@ -157,18 +157,25 @@ void PreviewBuilder::finish_row() {
 
 }  // namespace
 
-std::vector<Block> build_preview(std::string_view document) {
+PreviewParse parse_preview(std::string_view document) {
   const markdown::MarkdownDocument parsed(document, markdown::Syntax::Gfm);
   markdown::MarkdownEvents events(parsed);
   PreviewBuilder builder;
+  markdown::TopLevelBooks books;
   while (const auto event = events.next()) {
     if (event->enter) {
+      books.enter(event->node, builder.result.size());
       builder.enter(event->node);
     } else {
       builder.exit(event->node);
     }
   }
-  return std::move(builder.result);
+  PreviewParse out;
+  out.top_level = books.finish(builder.result.size());
+  out.blocks = std::move(builder.result);
+  return out;
 }
+
+std::vector<Block> build_preview(std::string_view document) { return parse_preview(document).blocks; }
 
 }  // namespace ondrel

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/markdown_parser.hpp"
 #include "model/app.hpp"
 
 namespace ondrel {
@@ -15,5 +16,12 @@ namespace ondrel {
 inline constexpr std::size_t kMaxPreviewQuoteDepth = 64;
 
 std::vector<Block> build_preview(std::string_view document);
+
+// The same model, with the books of which top-level block gave which blocks.
+struct PreviewParse {
+  std::vector<Block> blocks;
+  std::vector<markdown::TopLevelBlock> top_level;
+};
+PreviewParse parse_preview(std::string_view document);
 
 }  // namespace ondrel

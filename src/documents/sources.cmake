@@ -8,7 +8,9 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/export_page.cpp
   src/documents/exports.cpp
   src/documents/folder_scan.cpp
+  src/documents/incremental_markdown.cpp
   src/documents/links.cpp
+  src/documents/markdown_worker.cpp
   src/documents/markdown_parser.cpp
   src/documents/outline_builder.cpp
   src/documents/picture_source.cpp

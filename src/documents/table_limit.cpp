@@ -89,8 +89,9 @@ bool tables_over_limit(std::string_view text) {
   return cost.padding > kMaxTablePadding || cost.row_work > kMaxTableRowWork + kLinearRowCells * text.size();
 }
 
-void note_table_limit(App& app) {
-  const bool over = tables_over_limit(app.document);
+void note_table_limit(App& app) { note_table_limit(app, tables_over_limit(app.document)); }
+
+void note_table_limit(App& app, bool over) {
   if (over && !app.tables_over_limit) app.status = StatusMessage{StatusMessage::TablesTooLarge, {}};
   app.tables_over_limit = over;
 }

@@ -35,5 +35,7 @@ bool tables_over_limit(std::string_view text);
 // After the document was parsed: says once in the status line that its
 // tables were left unexpanded, when they newly are.
 void note_table_limit(App& app);
+// The same, when whoever parsed has worked out `over` already.
+void note_table_limit(App& app, bool over);
 
 }  // namespace ondrel

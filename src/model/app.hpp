@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -142,9 +143,42 @@ struct FileNode {
   bool operator==(const FileNode&) const = default;
 };
 
+class MarkdownWorker;
+
+// The Markdown step's own books: its worker thread, started by the first
+// frame that needs it, and the revision last handed to it. A copy of an App
+// gets neither (a worker serves one App); its first frame starts its own.
+struct MarkdownStep {
+  std::shared_ptr<MarkdownWorker> worker;
+  std::uint64_t handed = 0;
+  // Texts handed over before; one the worker let go of takes the next copy,
+  // so a long text is copied into memory already in use.
+  std::vector<std::shared_ptr<std::string>> snapshots;
+  // How long a frame waits for the parse it just handed over before it
+  // draws the model it has; infinity waits until the parse is done (tests).
+  double wait_seconds = 0.004;
+
+  MarkdownStep() = default;
+  MarkdownStep(const MarkdownStep& other) : wait_seconds(other.wait_seconds) {}
+  MarkdownStep& operator=(const MarkdownStep& other) {
+    if (this != &other) {
+      worker.reset();
+      handed = 0;
+      snapshots.clear();
+      wait_seconds = other.wait_seconds;
+    }
+    return *this;
+  }
+  MarkdownStep(MarkdownStep&&) noexcept = default;
+  MarkdownStep& operator=(MarkdownStep&&) noexcept = default;
+};
+
 struct App {
   Settings settings;
   std::string document;
+  // Bumped by every change of `document` (the editor, the editing operations,
+  // the document commands): consumers compare it instead of the text.
+  std::uint64_t revision = 1;
   bool dirty = false;
   std::optional<Selection> selection;
   std::optional<std::filesystem::path> current_file;
@@ -154,8 +188,11 @@ struct App {
   StatusMessage status;
   std::vector<Block> preview_blocks;
   std::vector<OutlineEntry> outline;
-  std::string parsed_text;
+  std::vector<std::uint64_t> preview_keys;  // block_hash of each preview block
+  // The revision of `document` that preview_blocks and outline describe.
+  std::uint64_t parsed_revision = 0;
   bool tables_over_limit = false;  // the last parse left the tables as text
+  MarkdownStep markdown;
   Palette palette;
   bool is_dark = false;
   std::optional<Theme> applied_theme;

@@ -35,6 +35,7 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
     options.select = ui::CursorRange{app.selection->start, app.selection->end};
   }
   app.editor_history_reset = app.editor_takes_selection = false;
+  options.revision = &app.revision;
   const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, app.document, options);
   ui::end_region(ctx);
 

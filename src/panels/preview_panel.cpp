@@ -4,7 +4,6 @@
 #include <bit>
 #include <functional>
 
-#include "documents/block_hash.hpp"
 #include "documents/display_name.hpp"
 #include "panels/panel_header.hpp"
 #include "documents/picture_source.hpp"
@@ -19,26 +18,6 @@
 namespace ondrel {
 
 namespace {
-
-// The blocks' keys for the lazy column, worked out again only when the
-// text behind the blocks changed.
-struct BlockKeys {
-  bool built = false;
-  std::string text;
-  std::vector<std::uint64_t> keys;
-};
-
-const std::vector<std::uint64_t>& block_keys(ui::Context& ctx, const std::vector<Block>& blocks,
-                                             std::string_view source_text) {
-  BlockKeys& k = ctx.widget_state<BlockKeys>(ImGui::GetID("block_keys"));
-  if (k.built && k.keys.size() == blocks.size() && k.text == source_text) return k.keys;
-  k.built = true;
-  k.text = source_text;
-  k.keys.clear();
-  k.keys.reserve(blocks.size());
-  for (const Block& b : blocks) k.keys.push_back(block_hash(b));
-  return k.keys;
-}
 
 // What every block's height depends on besides the block: the body size,
 // the fonts (every atlas change: new glyphs or sizes measure anew) and, for pictures,
@@ -69,7 +48,7 @@ void preview_panel(ui::Context& ctx, App& app) {
   const float clear = bar.bar_width + bar.outer_margin + bar.inner_margin;
   ui::begin_region(ctx, {ui::Flow::TopDown, false, false, std::max(0.0f, ui::available(ctx).x - clear), -1});
   preview_body(ctx, usable_body_size(app.settings.font_size), app.current_file, app.folder, app.preview_blocks,
-               app.parsed_text, palette);
+               app.preview_keys, palette);
   ui::end_region(ctx);
   ui::end_scroll_area(ctx);
 }
@@ -80,9 +59,9 @@ void preview_panel_header(ui::Context& ctx, const Palette& palette, const Labels
 
 void preview_body(ui::Context& ctx, float body_size, const std::optional<std::filesystem::path>& current_file,
                   const std::optional<std::filesystem::path>& folder, const std::vector<Block>& blocks,
-                  std::string_view source_text, const Palette& palette) {
+                  const std::vector<std::uint64_t>& keys, const Palette& palette) {
   const BaseFolder base = picture_base_folder(current_file, folder);
-  const std::vector<std::uint64_t>& keys = block_keys(ctx, blocks, source_text);
+  IM_ASSERT(keys.size() == blocks.size() && "one key per block");
   ui::begin_region(ctx, {ui::Flow::TopDown, false, false, -1, -1});
   // A long document is laid out only where it can be seen.
   ui::LazyColumn column(ctx, ImGui::GetID("blocks"), keys, layout_key(ctx, body_size, base));

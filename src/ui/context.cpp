@@ -1,6 +1,8 @@
 #include "ui/context.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "ui/layout.hpp"
 #include "ui/pictures.hpp"
@@ -18,7 +20,14 @@ ImTextureID HeadlessTextures::create(const std::uint8_t*, int, int) {
   return reinterpret_cast<ImTextureID>(next_++);
 }
 
-Context::Context(ImVec2 display_size) : pictures_(std::make_unique<Pictures>()) {
+struct Context::CrossThreadRepaint {
+  std::atomic<bool> requested{false};
+  std::mutex mutex;
+  std::function<void()> wake;
+};
+
+Context::Context(ImVec2 display_size)
+    : pictures_(std::make_unique<Pictures>()), cross_thread_(std::make_shared<CrossThreadRepaint>()) {
   IMGUI_CHECKVERSION();
   imgui_ = ImGui::CreateContext(&fonts_.atlas());
   ImGui::SetCurrentContext(imgui_);
@@ -66,7 +75,25 @@ void Context::upload_colour_glyphs() {
 
 ImFont* Context::font(const FontSpec& wanted) { return fonts_.get(wanted.family, wanted.size, wanted.italic); }
 
-bool Context::repaint_requested() const { return repaint_requested_ || pictures_->results_waiting(); }
+bool Context::repaint_requested() const {
+  return repaint_requested_ || pictures_->results_waiting() || cross_thread_->requested.load();
+}
+
+std::function<void()> Context::repaint_from_any_thread() const {
+  return [state = cross_thread_] {
+    state->requested.store(true);
+    std::lock_guard lock(state->mutex);
+    if (state->wake) state->wake();
+  };
+}
+
+void Context::set_wake(std::function<void()> wake) {
+  {
+    std::lock_guard lock(cross_thread_->mutex);
+    cross_thread_->wake = wake;
+  }
+  pictures_->set_wake(std::move(wake));
+}
 
 void Context::request_repaint_after(double seconds) { timers_.push_back(time_ + std::max(0.0, seconds)); }
 
@@ -78,6 +105,7 @@ std::optional<double> Context::next_timed_repaint() const {
 
 void Context::take_repaint_requests() {
   repaint_requested_ = false;
+  cross_thread_->requested.store(false);
   std::erase_if(timers_, [this](double due) { return due <= time_; });
 }
 

@@ -66,6 +66,11 @@ class Context {
 
   // --- repaint ---
   void request_repaint() { repaint_requested_ = true; }
+  // For other threads: a call that asks for a frame and wakes the shell's
+  // loop (see set_wake). It stays harmless after the context is gone.
+  std::function<void()> repaint_from_any_thread() const;
+  // How the loop is woken from another thread; pictures use it too.
+  void set_wake(std::function<void()> wake);
   // Asks for a frame once `seconds` have passed, without any input.
   void request_repaint_after(double seconds);
   // Also while finished pictures wait to be turned into textures.
@@ -131,6 +136,8 @@ class Context {
   HeadlessTextures headless_textures_;
   TextureStore* textures_ = &headless_textures_;
   std::unique_ptr<Pictures> pictures_;
+  struct CrossThreadRepaint;
+  std::shared_ptr<CrossThreadRepaint> cross_thread_;
   std::map<ImGuiID, Animation> animations_;
   std::map<std::pair<ImGuiID, std::type_index>, std::shared_ptr<void>> widget_states_;
   std::vector<double> timers_;  // absolute times

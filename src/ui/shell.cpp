@@ -145,7 +145,7 @@ std::optional<std::string> set_up(Session& s, const WindowOptions& options, cons
     return "could not set up OpenGL 3.3 drawing";
   }
   s.ctx.set_textures(&s.textures);
-  s.ctx.pictures().set_wake(glfwPostEmptyEvent);  // a finished picture wakes the loop
+  s.ctx.set_wake(glfwPostEmptyEvent);  // a finished picture or parse wakes the loop
   // The backend's own font texture is RGBA (and keeps an RGBA copy): make
   // its other objects now and give the atlas one 8-bit texture instead.
   s.ctx.fonts().rebuild();

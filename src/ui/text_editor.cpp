@@ -180,7 +180,11 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   LayoutKey key{std::max(1.0f, width - m.left - m.right), options.font.size, font->FontSize,
                 ctx.fonts().rebuild_count(), options.font.family};
   s.widths = GlyphWidths(font, options.font.size, &ctx.fonts());
-  const bool replaced = f.sync_outside_change(key);
+  // A counted text that kept its count and size is the one seen last.
+  bool replaced = false;
+  if (options.revision == nullptr || s.seen_revision != *options.revision || text.size() != s.seen.size()) {
+    replaced = f.sync_outside_change(key);
+  }
   f.lay_out(key);
   take_owner_requests(f, options, replaced);
   if (text.empty() && s.hint_noted != options.hint) {
@@ -223,6 +227,10 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
 
   r.rect = rect;
   r.changed = f.changed();
+  if (options.revision != nullptr) {
+    if (r.changed) ++*options.revision;
+    s.seen_revision = *options.revision;
+  }
   r.has_focus = s.focused;
   if (s.focused) r.cursor_range = CursorRange{s.anchor, s.cursor};
   return r;

@@ -9,19 +9,20 @@
 // draw as the replacement glyph.
 //
 // The text may be replaced by its owner between frames. The editor keeps a
-// copy of the text as it last saw it and compares the two every frame (one
-// memcmp, some 30 µs for 1 MB; a fingerprint of pointer, size and samples
-// would miss a same-sized replacement, and the owner has no revision to
-// pass); a difference is taken as one replacement of the differing middle. The
-// cursor keeps its character positions (clamped) unless the owner hands it a
-// selection, the layout is redone only for the paragraphs touched, and the
-// replacement joins the undo history, so undo steps back over it too instead
-// of applying stale edits, unless the owner asks for a new history. Nothing
+// copy of the text as it last saw it; a difference is taken as one
+// replacement of the differing middle. The cursor keeps its character
+// positions (clamped) unless the owner hands it a selection, the layout is
+// redone only for the paragraphs touched, and the replacement joins the undo
+// history, so undo steps back over it too instead of applying stale edits,
+// unless the owner asks for a new history. An owner that counts its changes
+// passes the counter (`revision`): the editor then compares the text only
+// when the count or the size moved, and counts its own edits there. Nothing
 // is ever written back. The layout is kept until the text, the width or the
 // font changes; only the visible lines are drawn.
 #include <imgui.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,8 @@ struct TextEditorOptions {
   // A press in the window's empty part below the editor (as wide as the
   // editor) gives it the keyboard with the cursor at the end.
   bool claim_below = false;
+  // The owner's change counter of the text, bumped for every edit here.
+  std::uint64_t* revision = nullptr;
 };
 
 struct TextEditorResponse {

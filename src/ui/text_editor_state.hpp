@@ -28,6 +28,7 @@ struct LayoutKey {
 struct TextEditorState {
   std::string seen;  // the text as the editor last saw it
   bool synced = false;
+  std::optional<std::uint64_t> seen_revision;  // the owner's count when it did
   TextLayout layout;
   LayoutKey key;
   GlyphWidths widths;

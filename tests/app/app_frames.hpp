@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -26,6 +27,9 @@ class AppFrames {
   explicit AppFrames(platform::Hooks hooks = {}, ImVec2 display_size = {1180, 780})
       : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()), ctx(display_size) {
     register_icons(ctx);
+    // Each frame waits for the Markdown worker, so what a frame shows never
+    // depends on how fast the machine is.
+    app.markdown.wait_seconds = std::numeric_limits<double>::infinity();
   }
 
   void frame(float dt = 1.0f / 60.0f) {
@@ -101,6 +105,7 @@ struct LargeDocumentFrames : AppFrames {
     app.settings.show_preview_panel = true;
     app.folder = dir().path();
     app.document = large_markdown();
+    ++app.revision;
     for (int i = 0; i < 8; ++i) frame();
   }
 };

@@ -96,7 +96,7 @@ TEST_F(AppCreateTest, StartsCleanAndWritesNothing) {
   EXPECT_FALSE(app.applied_theme);
   EXPECT_FALSE(app.applied_font_family);
   EXPECT_EQ(app.applied_font_size, 0.0f);
-  EXPECT_TRUE(app.parsed_text.empty());  // so the first frame builds the preview
+  EXPECT_NE(app.parsed_revision, app.revision);  // so the first frame builds the preview
   EXPECT_FALSE(app.settings_open);
   EXPECT_FALSE(app.close_dialog_open);
   EXPECT_EQ(files_below(), 0u);  // not even the settings folder

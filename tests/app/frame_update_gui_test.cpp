@@ -23,7 +23,7 @@ TEST(FrameUpdate, FirstFrameAppliesStyleInstallsFontsAndParses) {
   EXPECT_EQ(f.app.applied_theme, Theme::System);
   EXPECT_EQ(f.app.applied_font_size, 16.0f);
   EXPECT_EQ(f.app.applied_font_family, "system");
-  EXPECT_EQ(f.app.parsed_text, f.app.document);
+  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
   EXPECT_FALSE(f.app.preview_blocks.empty());
   EXPECT_FALSE(f.app.outline.empty());
   // The toolkit wears the palette from the first frame on.
@@ -75,7 +75,7 @@ TEST(FrameUpdate, CtrlBWrapsTheSelectionAndReachesThePreviewInTheSameFrame) {
   f.frame();
   EXPECT_EQ(f.app.document, "**word**");
   EXPECT_TRUE(f.app.dirty);
-  EXPECT_EQ(f.app.parsed_text, "**word**");
+  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
   ASSERT_EQ(f.app.preview_blocks.size(), 1u);
   const auto& paragraph = std::get<Block::Paragraph>(f.app.preview_blocks[0].value);
   ASSERT_EQ(paragraph.spans.size(), 1u);
@@ -152,6 +152,7 @@ TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
   text += "|\n";
   for (int i = 0; i < 300; ++i) text += "x\n";
   f.app.document = text;
+  ++f.app.revision;
   f.frame();
   EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
   ASSERT_EQ(f.app.preview_blocks.size(), 1u);

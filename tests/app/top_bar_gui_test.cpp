@@ -118,6 +118,7 @@ TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
 // which the editor took it, since the bar is drawn before the editor.
 TEST_F(TopBar, SavedMarkAndWordCountFollowAnEditOneFrameLater) {
   f.app.document.clear();
+  ++f.app.revision;
   for (int i = 0; i < 4; ++i) f.frame();
   const auto bar_texts = [] {
     std::vector<std::string> out;

@@ -21,6 +21,7 @@ class Outline {
 
   void show(std::string markdown) {
     f.app.document = std::move(markdown);
+    ++f.app.revision;
     for (int i = 0; i < 4; ++i) f.frame();
   }
   ImRect area() {

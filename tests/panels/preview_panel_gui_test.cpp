@@ -26,6 +26,7 @@ class Preview {
 
   void show(std::string markdown) {
     f.app.document = std::move(markdown);
+    ++f.app.revision;
     for (int i = 0; i < 5; ++i) f.frame();  // fonts baked, grid columns settled
   }
   ImRect area() {

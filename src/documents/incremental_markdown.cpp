@@ -1,0 +1,285 @@
+#include "documents/incremental_markdown.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "documents/block_hash.hpp"
+#include "documents/outline_builder.hpp"
+#include "documents/preview_builder.hpp"
+#include "documents/table_limit.hpp"
+
+namespace ondrel {
+
+namespace {
+
+using markdown::BlockEnd;
+using markdown::TopLevelBlock;
+using Segment = IncrementalMarkdown::Segment;
+
+// Past this many tries at a region end the rest of the text is parsed.
+constexpr int kMaxRegionTries = 6;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+// Line starts as the parser counts lines: LF, CR LF and a lone CR end one.
+std::vector<std::size_t> line_starts(std::string_view text) {
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      starts.push_back(i + 1);
+    } else if (text[i] == '\n') {
+      starts.push_back(i + 1);
+    }
+  }
+  return starts;
+}
+
+// Spaces and tabs only, as the parser sees a blank line.
+bool blank_from(std::string_view text, std::size_t start) {
+  for (std::size_t i = start; i < text.size() && !is_line_end(text[i]); ++i) {
+    if (text[i] != ' ' && text[i] != '\t') return false;
+  }
+  return true;
+}
+
+// The text ends with a complete line, and that line is blank.
+bool ends_in_blank_line(std::string_view text) {
+  if (text.empty() || !is_line_end(text.back())) return false;
+  std::size_t end = text.size() - 1;
+  if (text[end] == '\n' && end > 0 && text[end - 1] == '\r') --end;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return end == 0 || is_line_end(text[end - 1]);
+}
+
+bool ends_surely(BlockEnd end) { return end == BlockEnd::Closed || end == BlockEnd::Fence; }
+
+// Segments of a parse of `piece`, which starts at byte `offset` of the text.
+// `before` is the end of the block before the piece (Closed when none), and
+// `first_line_fresh` whether the piece's first line starts with nothing open.
+std::vector<Segment> segments_of(std::string_view piece, std::size_t offset, const std::vector<TopLevelBlock>& blocks,
+                                 BlockEnd before, bool first_line_fresh) {
+  const std::vector<std::size_t> starts = line_starts(piece);
+  std::vector<Segment> out;
+  out.reserve(blocks.size());
+  // The table extension gives the paragraph it splits off a table no line
+  // (0) and the table that paragraph's line: neither is a place to start.
+  int last_line = 0;
+  bool last_known = true;
+  for (const TopLevelBlock& b : blocks) {
+    Segment s;
+    const bool known = b.line >= 1 && b.line > last_line;
+    const auto line = static_cast<std::size_t>(std::max(b.line, 1));
+    s.start = known ? offset + starts[std::min(line, starts.size()) - 1] : (out.empty() ? offset : out.back().start);
+    s.count = b.count;
+    s.end = b.end;
+    const bool blank_before = line == 1 ? first_line_fresh : blank_from(piece, starts[std::min(line, starts.size()) - 2]);
+    s.fresh_start = known && last_known && blank_before && (line == 1 || ends_surely(before));
+    out.push_back(s);
+    before = b.end;
+    last_known = known;
+    if (known) last_line = b.line;
+  }
+  return out;
+}
+
+template <class T>
+std::size_t count_of(const std::vector<Segment>& segments, std::size_t from, std::size_t to) {
+  std::size_t n = 0;
+  for (std::size_t i = from; i < to; ++i) n += segments[i].count;
+  return n;
+}
+
+struct Edit {
+  std::size_t at = 0;       // first changed byte
+  std::size_t old_end = 0;  // end of the changed bytes in the old text
+  std::size_t new_end = 0;  // and in the new one
+};
+
+// Compares in blocks first: typing into 10 MB leaves 10 MB to compare.
+Edit difference(std::string_view old_text, std::string_view new_text) {
+  constexpr std::size_t kBlock = 256;
+  const std::size_t shorter = std::min(old_text.size(), new_text.size());
+  std::size_t prefix = 0;
+  while (prefix + kBlock <= shorter && std::memcmp(old_text.data() + prefix, new_text.data() + prefix, kBlock) == 0) {
+    prefix += kBlock;
+  }
+  while (prefix < shorter && old_text[prefix] == new_text[prefix]) ++prefix;
+  const std::size_t room = shorter - prefix;
+  std::size_t suffix = 0;
+  while (suffix + kBlock <= room && std::memcmp(old_text.data() + old_text.size() - suffix - kBlock,
+                                                new_text.data() + new_text.size() - suffix - kBlock, kBlock) == 0) {
+    suffix += kBlock;
+  }
+  while (suffix < room && old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix]) ++suffix;
+  return {prefix, old_text.size() - suffix, new_text.size() - suffix};
+}
+
+// What one of the two parses gives for a piece of text.
+template <class T>
+struct Parsed {
+  std::vector<T> items;
+  std::vector<TopLevelBlock> top_level;
+};
+
+Parsed<Block> parse_blocks(std::string_view text) {
+  PreviewParse p = parse_preview(text);
+  return {std::move(p.blocks), std::move(p.top_level)};
+}
+
+Parsed<OutlineEntry> parse_entries(std::string_view text) {
+  OutlineParse p = parse_outline(text);
+  return {std::move(p.entries), std::move(p.top_level)};
+}
+
+template <class T>
+void parse_whole(std::string_view text, std::vector<Segment>& segments, Splice<T>& out,
+                 Parsed<T> (*parse)(std::string_view), std::size_t& parsed_bytes) {
+  Parsed<T> p = parse(text);
+  out.at = 0;
+  out.removed = count_of<T>(segments, 0, segments.size());
+  out.inserted = std::move(p.items);
+  segments = segments_of(text, 0, p.top_level, BlockEnd::Closed, true);
+  parsed_bytes += text.size();
+}
+
+// Parses again the region of one track around the edit; false when the
+// whole text had to be parsed instead.
+template <class T>
+bool splice_track(std::string_view text, const Edit& edit, std::vector<Segment>& segments, Splice<T>& out,
+                  Parsed<T> (*parse)(std::string_view), std::size_t& parsed_bytes) {
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(edit.new_end) - static_cast<std::ptrdiff_t>(edit.old_end);
+  // The last fresh start at or before the edit; the text's start otherwise.
+  std::size_t first = 0;
+  std::size_t region_start = 0;
+  auto it = std::upper_bound(segments.begin(), segments.end(), edit.at,
+                             [](std::size_t at, const Segment& s) { return at < s.start; });
+  while (it != segments.begin()) {
+    --it;
+    if (it->fresh_start) {
+      first = static_cast<std::size_t>(it - segments.begin());
+      region_start = it->start;
+      break;
+    }
+  }
+  // The parser drops a byte-order mark only at the very start of its text.
+  if (region_start > 0 && text.substr(region_start).starts_with(kByteOrderMark)) return false;
+  const BlockEnd before = first == 0 ? BlockEnd::Closed : segments[first - 1].end;
+
+  // The first fresh start whose text the edit left alone.
+  std::size_t last = first;
+  while (last < segments.size() && !(segments[last].start >= edit.old_end && segments[last].fresh_start)) ++last;
+
+  for (int tries = 0;; ++tries) {
+    const bool to_end = last >= segments.size();
+    const std::size_t region_end =
+        to_end ? text.size() : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments[last].start) + shift);
+    const std::string_view region = text.substr(region_start, region_end - region_start);
+    Parsed<T> p = parse(region);
+    parsed_bytes += region.size();
+    const bool clean_end = to_end || region.empty() ||
+                           (ends_in_blank_line(region) &&
+                            (p.top_level.empty() || p.top_level.back().end == BlockEnd::Closed));
+    if (clean_end) {
+      std::vector<Segment> middle = segments_of(region, region_start, p.top_level, before, true);
+      out.at = count_of<T>(segments, 0, first);
+      out.removed = count_of<T>(segments, first, last);
+      out.inserted = std::move(p.items);
+      for (std::size_t i = last; i < segments.size(); ++i) {
+        segments[i].start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments[i].start) + shift);
+      }
+      segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(first),
+                     segments.begin() + static_cast<std::ptrdiff_t>(last));
+      segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(first), middle.begin(), middle.end());
+      return true;
+    }
+    if (tries + 1 >= kMaxRegionTries) {
+      last = segments.size();
+      continue;
+    }
+    // Grow by ever more fresh starts, so a long run of open blocks costs few tries.
+    for (int step = 0; step < (1 << tries) && last < segments.size(); ++step) {
+      ++last;
+      while (last < segments.size() && !segments[last].fresh_start) ++last;
+    }
+  }
+}
+
+bool has_reference_mark(std::string_view text) { return text.find("]:") != std::string_view::npos; }
+
+}  // namespace
+
+void apply_change(ModelChange& change, std::vector<Block>& blocks, std::vector<std::uint64_t>& keys,
+                  std::vector<OutlineEntry>& outline) {
+  const auto splice = [](auto& splice, auto& into) {
+    if (splice.at == 0 && splice.removed == into.size()) {
+      into.swap(splice.inserted);
+      return;
+    }
+    const auto at = into.begin() + static_cast<std::ptrdiff_t>(splice.at);
+    // Entries replaced one for one need no shift of what follows.
+    const std::size_t same = std::min(splice.removed, splice.inserted.size());
+    std::move(splice.inserted.begin(), splice.inserted.begin() + static_cast<std::ptrdiff_t>(same), at);
+    if (splice.removed > same) {
+      into.erase(at + static_cast<std::ptrdiff_t>(same), at + static_cast<std::ptrdiff_t>(splice.removed));
+    } else {
+      into.insert(at + static_cast<std::ptrdiff_t>(same),
+                  std::make_move_iterator(splice.inserted.begin() + static_cast<std::ptrdiff_t>(same)),
+                  std::make_move_iterator(splice.inserted.end()));
+    }
+    splice.inserted.clear();
+  };
+  Splice<std::uint64_t> key_splice{change.blocks.at, change.blocks.removed, std::move(change.keys)};
+  splice(change.blocks, blocks);
+  splice(key_splice, keys);
+  change.keys = std::move(key_splice.inserted);
+  splice(change.outline, outline);
+}
+
+void IncrementalMarkdown::reset() {
+  text_.reset();
+  has_references_ = false;
+  tables_over_limit_ = false;
+  preview_ = {};
+  outline_ = {};
+}
+
+ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text) {
+  ModelChange change;
+  const std::string_view now = *text;
+  // Past the table limit the whole text is parsed without tables; below it
+  // so is every part of it.
+  change.tables_over_limit = tables_over_limit(now);
+  bool whole = text_ == nullptr || has_references_ || change.tables_over_limit || tables_over_limit_;
+  Edit edit;
+  if (!whole) {
+    edit = difference(*text_, now);
+    // A link reference definition anywhere changes links everywhere.
+    const std::size_t from = edit.at > 0 ? edit.at - 1 : 0;
+    whole = has_reference_mark(now.substr(from, std::min(now.size(), edit.new_end + 1) - from));
+  }
+  if (whole) {
+    has_references_ = has_reference_mark(now);
+    change.full = true;
+    parse_whole(now, preview_.segments, change.blocks, parse_blocks, change.parsed_bytes);
+    parse_whole(now, outline_.segments, change.outline, parse_entries, change.parsed_bytes);
+  } else {
+    if (!splice_track(now, edit, preview_.segments, change.blocks, parse_blocks, change.parsed_bytes)) {
+      parse_whole(now, preview_.segments, change.blocks, parse_blocks, change.parsed_bytes);
+    }
+    if (!splice_track(now, edit, outline_.segments, change.outline, parse_entries, change.parsed_bytes)) {
+      parse_whole(now, outline_.segments, change.outline, parse_entries, change.parsed_bytes);
+    }
+  }
+  change.keys.reserve(change.blocks.inserted.size());
+  for (const Block& b : change.blocks.inserted) change.keys.push_back(block_hash(b));
+  text_ = std::move(text);
+  tables_over_limit_ = change.tables_over_limit;
+  return change;
+}
+
+}  // namespace ondrel

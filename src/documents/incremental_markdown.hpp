@@ -1,0 +1,76 @@
+#pragma once
+// The Markdown step's model (the preview blocks with their fingerprints, and
+// the outline), kept in step with a text by parsing again only the top-level
+// blocks an edit touched and splicing their entries in. The result is always
+// the model a parse of the whole text gives.
+//
+// A top-level block that follows a blank line, after a block that such a
+// line surely ends, starts from a parser with nothing open: the text before
+// it cannot change how it parses. The region parsed again runs from such a
+// start before the edit to one after it whose text is unchanged, and must
+// itself end in a blank line after such a block; else it grows. Where that
+// cannot be known (link reference definitions act on the whole text, and
+// the table limit is decided on it) the whole text is parsed.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/markdown_parser.hpp"
+#include "model/app.hpp"
+
+namespace ondrel {
+
+// Entries [at, at + removed) give way to `inserted`.
+template <class T>
+struct Splice {
+  std::size_t at = 0;
+  std::size_t removed = 0;
+  std::vector<T> inserted;
+};
+
+// One step of the model, from the text before to the text after.
+struct ModelChange {
+  bool full = false;  // everything was built again
+  Splice<Block> blocks;
+  std::vector<std::uint64_t> keys;  // block_hash of blocks.inserted
+  Splice<OutlineEntry> outline;
+  std::size_t parsed_bytes = 0;  // of text handed to the parser, both parses
+  bool tables_over_limit = false;  // the text's tables were left as text
+};
+
+// Brings a model up to the change. A change that replaces everything is
+// swapped in, so the old entries end up in `change` and go with it.
+void apply_change(ModelChange& change, std::vector<Block>& blocks, std::vector<std::uint64_t>& keys,
+                  std::vector<OutlineEntry>& outline);
+
+class IncrementalMarkdown {
+ public:
+  // The change from the text of the previous call (none: empty model) to
+  // `text`. The text is kept until the next call.
+  ModelChange update(std::shared_ptr<const std::string> text);
+  // Forgets everything: the next update builds the whole model.
+  void reset();
+
+  // A top-level block of one of the two parses.
+  struct Segment {
+    std::size_t start = 0;  // byte offset of its first line
+    std::size_t count = 0;  // model entries it gave
+    markdown::BlockEnd end = markdown::BlockEnd::Open;
+    bool fresh_start = false;  // the parser has nothing open at its first line
+  };
+
+ private:
+  struct Track {
+    std::vector<Segment> segments;
+  };
+
+  std::shared_ptr<const std::string> text_;
+  bool has_references_ = false;
+  bool tables_over_limit_ = false;
+  Track preview_;
+  Track outline_;
+};
+
+}  // namespace ondrel

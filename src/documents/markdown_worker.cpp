@@ -1,0 +1,136 @@
+#include "documents/markdown_worker.hpp"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <utility>
+
+namespace ondrel {
+
+struct MarkdownWorker::Shared {
+  std::mutex mutex;
+  std::condition_variable changed;  // both ways: work for the thread, results for the owner
+  std::function<void()> wake;
+  std::optional<std::pair<std::uint64_t, std::shared_ptr<const std::string>>> pending;
+  std::uint64_t running = 0;   // revision being parsed, 0: none
+  std::uint64_t finished = 0;  // the latest revision parsed, taken or not
+  std::vector<Result> results;
+  std::vector<Result> spent;
+  std::optional<std::string> failure;
+  bool start_over = false;
+  bool stopping = false;
+};
+
+MarkdownWorker::MarkdownWorker(std::function<void()> wake) : shared_(std::make_shared<Shared>()) {
+  shared_->wake = std::move(wake);
+  thread_ = std::thread(run, shared_);
+}
+
+MarkdownWorker::~MarkdownWorker() {
+  bool idle = false;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->pending.reset();
+    idle = shared_->running == 0;
+  }
+  shared_->changed.notify_all();
+  // A parse of a long text may take a second; the window need not wait for it.
+  if (idle) {
+    thread_.join();
+  } else {
+    thread_.detach();
+  }
+}
+
+void MarkdownWorker::submit(std::uint64_t revision, std::shared_ptr<const std::string> text) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->pending.emplace(revision, std::move(text));
+  }
+  shared_->changed.notify_all();
+}
+
+bool MarkdownWorker::busy() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->running != 0 || shared_->pending.has_value();
+}
+
+bool MarkdownWorker::wait_for(std::uint64_t revision, std::chrono::nanoseconds timeout) {
+  std::unique_lock lock(shared_->mutex);
+  const auto done = [&] { return shared_->failure.has_value() || shared_->finished >= revision; };
+  if (timeout == std::chrono::nanoseconds::max()) {
+    shared_->changed.wait(lock, done);
+    return true;
+  }
+  return shared_->changed.wait_for(lock, timeout, done);
+}
+
+std::vector<MarkdownWorker::Result> MarkdownWorker::take() {
+  std::lock_guard lock(shared_->mutex);
+  return std::exchange(shared_->results, {});
+}
+
+std::optional<std::string> MarkdownWorker::take_failure() {
+  std::lock_guard lock(shared_->mutex);
+  return std::exchange(shared_->failure, std::nullopt);
+}
+
+void MarkdownWorker::discard(std::vector<Result> spent) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    for (Result& r : spent) shared_->spent.push_back(std::move(r));
+  }
+  shared_->changed.notify_all();
+}
+
+void MarkdownWorker::start_over() {
+  std::lock_guard lock(shared_->mutex);
+  shared_->start_over = true;
+}
+
+void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
+  IncrementalMarkdown engine;
+  std::unique_lock lock(shared->mutex);
+  for (;;) {
+    shared->changed.wait(lock, [&] { return shared->stopping || shared->pending || !shared->spent.empty(); });
+    if (shared->stopping) return;
+    if (!shared->spent.empty()) {
+      std::vector<Result> spent = std::exchange(shared->spent, {});
+      lock.unlock();
+      spent.clear();
+      lock.lock();
+      continue;
+    }
+    auto [revision, text] = std::move(*shared->pending);
+    shared->pending.reset();
+    shared->running = revision;
+    if (std::exchange(shared->start_over, false)) engine.reset();
+    lock.unlock();
+
+    std::optional<ModelChange> change;
+    std::optional<std::string> failure;
+    try {
+      change = engine.update(std::move(text));
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "unknown error";
+    }
+    // After a failure the engine's books may be half-kept: build anew.
+    if (failure) engine.reset();
+
+    lock.lock();
+    shared->running = 0;
+    if (shared->stopping) return;
+    if (change) {
+      shared->results.push_back(Result{revision, std::move(*change)});
+      shared->finished = revision;
+    }
+    if (failure) shared->failure = std::move(failure);
+    shared->changed.notify_all();
+    if (shared->wake) shared->wake();
+  }
+}
+
+}  // namespace ondrel
