@@ -215,23 +215,23 @@ bool has_reference_mark(std::string_view text) { return text.find("]:") != std::
 
 void apply_change(ModelChange& change, std::vector<Block>& blocks, std::vector<std::uint64_t>& keys,
                   std::vector<OutlineEntry>& outline) {
-  const auto splice = [](auto& splice, auto& into) {
-    if (splice.at == 0 && splice.removed == into.size()) {
-      into.swap(splice.inserted);
+  const auto splice = [](auto& part, auto& into) {
+    if (part.at == 0 && part.removed == into.size()) {
+      into.swap(part.inserted);
       return;
     }
-    const auto at = into.begin() + static_cast<std::ptrdiff_t>(splice.at);
+    const auto at = into.begin() + static_cast<std::ptrdiff_t>(part.at);
     // Entries replaced one for one need no shift of what follows.
-    const std::size_t same = std::min(splice.removed, splice.inserted.size());
-    std::move(splice.inserted.begin(), splice.inserted.begin() + static_cast<std::ptrdiff_t>(same), at);
-    if (splice.removed > same) {
-      into.erase(at + static_cast<std::ptrdiff_t>(same), at + static_cast<std::ptrdiff_t>(splice.removed));
+    const std::size_t same = std::min(part.removed, part.inserted.size());
+    std::move(part.inserted.begin(), part.inserted.begin() + static_cast<std::ptrdiff_t>(same), at);
+    if (part.removed > same) {
+      into.erase(at + static_cast<std::ptrdiff_t>(same), at + static_cast<std::ptrdiff_t>(part.removed));
     } else {
       into.insert(at + static_cast<std::ptrdiff_t>(same),
-                  std::make_move_iterator(splice.inserted.begin() + static_cast<std::ptrdiff_t>(same)),
-                  std::make_move_iterator(splice.inserted.end()));
+                  std::make_move_iterator(part.inserted.begin() + static_cast<std::ptrdiff_t>(same)),
+                  std::make_move_iterator(part.inserted.end()));
     }
-    splice.inserted.clear();
+    part.inserted.clear();
   };
   Splice<std::uint64_t> key_splice{change.blocks.at, change.blocks.removed, std::move(change.keys)};
   splice(change.blocks, blocks);

@@ -115,7 +115,9 @@ TEST(CjkFontChooser, APickSavesAtOnceAndTheFontsFollowInTheNextFrame) {
     // the pick of the font already installed does not install it again, and
     // a choice whose file is absent here ends at the file the search found.
     f.frame();
-    if (round == 1) EXPECT_EQ(cjk_bytes(), installed_bytes);
+    if (round == 1) {
+      EXPECT_EQ(cjk_bytes(), installed_bytes);
+    }
     EXPECT_EQ(f.ctx.fonts().full_rebuild_count(), full_builds + (cjk_bytes() != installed_bytes ? 1 : 0));
   }
 }

@@ -64,7 +64,9 @@ TEST(LanguageSwitch, NoShownFrameDrawsAStandInAndTheFirstIsChineseThroughout) {
       f.frame();
       const Drawn d = drawn(f);
       // A frame that drew a stand-in is never complete, so never shown.
-      if (d.stand_in) EXPECT_FALSE(f.ctx.frame_complete());
+      if (d.stand_in) {
+        EXPECT_FALSE(f.ctx.frame_complete());
+      }
       if (!f.ctx.frame_complete()) {
         ASSERT_LT(++hidden, 3) << "the atlas should gain what a frame asks for at once";
         continue;

@@ -107,7 +107,9 @@ TEST(CjkFonts, PathsOfAnotherSystemAreNeverLookedUpBelowTheWorkingFolder) {
   const InFolder in(dir.path());
   ASSERT_TRUE(std::filesystem::exists("C:/Windows/Fonts/msyh.ttc"));
   const std::optional<std::string_view> found = detect_cjk_font();
-  if (found) EXPECT_TRUE(std::filesystem::path(*found).is_absolute()) << *found;
+  if (found) {
+    EXPECT_TRUE(std::filesystem::path(*found).is_absolute()) << *found;
+  }
   for (const CjkFontOption& row : cjk_font_options) {
     if (row.path.empty() || std::filesystem::path(row.path).is_absolute()) continue;
     SCOPED_TRACE(std::string(row.id));

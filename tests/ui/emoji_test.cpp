@@ -81,7 +81,6 @@ TEST(Emoji, TheEmojiFaceDrawsInColourUntintedAboutALineHigh) {
     size = text_size(h.ctx, kCrab, kFont);
     label(h.ctx, kCrab, kFont, IM_COL32(20, 30, 40, 200));
   });
-  const ImFont* font = h.ctx.font(kFont);
   const std::vector<test::DrawnGlyph> glyphs = glyphs_drawn(h.ctx);
   ASSERT_EQ(glyphs.size(), 3u);
   const test::DrawnGlyph& crab = glyphs[1];
@@ -93,8 +92,8 @@ TEST(Emoji, TheEmojiFaceDrawsInColourUntintedAboutALineHigh) {
   EXPECT_FLOAT_EQ(size.x, advance_sum(glyphs));
   // Its texels are the face's colours, not white coverage.
   const GlyphAtlas& atlas = h.ctx.fonts().glyph_atlas();
-  const int x = static_cast<int>((crab.glyph->U0 + crab.glyph->U1) * 0.5f * atlas.colour_width());
-  const int y = static_cast<int>((crab.glyph->V0 + crab.glyph->V1) * 0.5f * atlas.colour_height());
+  const int x = static_cast<int>((crab.glyph->U0 + crab.glyph->U1) * 0.5f * static_cast<float>(atlas.colour_width()));
+  const int y = static_cast<int>((crab.glyph->V0 + crab.glyph->V1) * 0.5f * static_cast<float>(atlas.colour_height()));
   const ImU32 texel = atlas.colour_pixels()[static_cast<std::size_t>(y) * atlas.colour_width() + x];
   EXPECT_NE(texel & 0x00FFFFFFu, 0x00FFFFFFu);
   EXPECT_NE(h.ctx.fonts().colour_texture(), nullptr);
