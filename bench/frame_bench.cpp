@@ -60,12 +60,7 @@ void load(Program& p, std::size_t size) {
   ++p.app.revision;
   settle(p);
   // Focus the editor near the top of the text, where the preview shows it.
-  p.mouse = {800, 160};
-  p.frame();
-  p.ctx.io().MouseDown[0] = true;
-  p.frame();
-  p.ctx.io().MouseDown[0] = false;
-  p.frame();
+  p.click({800, 160});
   p.mouse = {-1000, -1000};
   settle(p);
 }
@@ -80,6 +75,7 @@ BENCHMARK(BM_SteadyFrame)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(b
 void BM_TypedCharacter(benchmark::State& state) {
   Program program;
   load(program, static_cast<std::size_t>(state.range(0)));
+  const double size_before = static_cast<double>(program.app.document.size());
   std::vector<double> gui_ms, handover_ms, frame_ms, shown_ms, cpu_ms;
   for (auto _ : state) {
     const double cpu_start = seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -104,6 +100,7 @@ void BM_TypedCharacter(benchmark::State& state) {
     while (program.app.markdown.worker->busy()) std::this_thread::yield();
     cpu_ms.push_back((seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start) * 1e3);
   }
+  state.counters["typed"] = static_cast<double>(program.app.document.size()) - size_before;
   state.counters["gui_cpu_ms"] = median(gui_ms);
   state.counters["frame_ms"] = median(frame_ms);
   state.counters["next_gui_cpu_ms"] = median(handover_ms);
