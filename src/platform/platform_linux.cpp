@@ -317,17 +317,29 @@ void open_url(const std::string& url) {
                 nullptr, nullptr, nullptr, nullptr);
 }
 
-Result<std::string> read_binary_file(const fs::path& path) {
-  // Non-blocking, so naming a pipe cannot stall the program in open().
+namespace {
+
+// Opens a regular file for reading, its status in `info`. Non-blocking, so
+// naming a pipe cannot stall the program in open(); only whole files are
+// read at all, since a device or a pipe would never end.
+Result<int> open_regular_file(const fs::path& path, struct stat& info) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno_error(errno);
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
-    // Only whole files are documents; a device or a pipe would never end.
     return code == EISDIR ? errno_error(code) : IoError{"not a regular file"};
   }
+  return fd;
+}
+
+}  // namespace
+
+Result<std::string> read_binary_file(const fs::path& path) {
+  struct stat info {};
+  Result<int> opened = open_regular_file(path, info);
+  if (!opened) return opened.error();
+  const int fd = opened.value();
   std::string bytes;
   if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
@@ -351,14 +363,10 @@ MappedFile::~MappedFile() {
 }
 
 Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno_error(errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return code == EISDIR ? errno_error(code) : IoError{"not a regular file"};
-  }
+  Result<int> opened = open_regular_file(path, info);
+  if (!opened) return opened.error();
+  const int fd = opened.value();
   const auto size = static_cast<std::size_t>(info.st_size);
   if (size == 0) {
     ::close(fd);
