@@ -83,8 +83,8 @@ DialogSetup dialog_setup(const FileFilter* filter, std::string_view default_name
     setup.filter_name = widen(filter->name);
     // The shell matches these patterns without regard to case.
     for (const std::string& extension : filter->extensions) {
-      if (!setup.filter_spec.empty()) setup.filter_spec += L';';
-      setup.filter_spec += L"*." + widen(extension);
+      if (!setup.filter_patterns.empty()) setup.filter_patterns += L';';
+      setup.filter_patterns += L"*." + widen(extension);
     }
   }
   setup.file_name = widen(default_name);
@@ -228,9 +228,9 @@ std::optional<fs::path> run_dialog(DialogKind kind, const FileFilter* filter, st
 
   // The strings must live until Show returns.
   const windows::DialogSetup setup = windows::dialog_setup(filter, default_name);
-  if (!setup.filter_spec.empty()) {
-    const COMDLG_FILTERSPEC spec{setup.filter_name.c_str(), setup.filter_spec.c_str()};
-    dialog->SetFileTypes(1, &spec);
+  if (!setup.filter_patterns.empty()) {
+    const COMDLG_FILTERSPEC file_type{setup.filter_name.c_str(), setup.filter_patterns.c_str()};
+    dialog->SetFileTypes(1, &file_type);
     dialog->SetFileTypeIndex(1);
   }
   if (kind == DialogKind::Save && !setup.file_name.empty()) dialog->SetFileName(setup.file_name.c_str());

@@ -21,7 +21,7 @@ std::string system_error_text(unsigned long code);
 // "*.md;*.markdown;*.txt") and the suggested file name.
 struct DialogSetup {
   std::wstring filter_name;
-  std::wstring filter_spec;  // empty: no filter is set
+  std::wstring filter_patterns;  // empty: no filter is set
   std::wstring file_name;    // empty: none is suggested
 };
 

@@ -223,7 +223,7 @@ void dialog_filter_and_name() {
   for (const Row& row : rows) {
     const windows::DialogSetup setup = windows::dialog_setup(row.filter ? &*row.filter : nullptr, row.default_name);
     CHECK_EQ(setup.filter_name, row.expected.filter_name, row.where);
-    CHECK_EQ(setup.filter_spec, row.expected.filter_spec, row.where);
+    CHECK_EQ(setup.filter_patterns, row.expected.filter_patterns, row.where);
     CHECK_EQ(setup.file_name, row.expected.file_name, row.where);
   }
 }
