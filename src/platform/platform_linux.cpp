@@ -116,17 +116,11 @@ struct GtkApi {
   void (*widget_realize)(GtkWidget*);
 };
 
-template <class F>
-bool look_up(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
-
 // The loaded library's calls, or nullptr when GTK is missing or cannot start
 // (no display); decided once.
 const GtkApi* gtk() {
   static const GtkApi* api = []() -> const GtkApi* {
-    void* library = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = load_library("gtk-3", 0);
     if (library == nullptr) return nullptr;
     static GtkApi a;
     const bool found =
@@ -450,6 +444,15 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   }
   sync_folder(folder);
   return std::nullopt;
+}
+
+void* load_library(std::string_view name, int version) {
+  const std::string file = "lib" + std::string(name) + ".so." + std::to_string(version);
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* library_symbol(void* library, const char* symbol) {
+  return library == nullptr ? nullptr : dlsym(library, symbol);
 }
 
 void set_hooks(const Hooks* hooks) { g_hooks.store(hooks, std::memory_order_release); }
