@@ -70,7 +70,8 @@ std::optional<DecodedPicture> decode_raster(std::span<const unsigned char> bytes
 std::optional<std::pair<double, double>> svg_size(std::span<const unsigned char> bytes);
 
 // The whole drawing scaled into width × height pixels, aspect ratio kept and
-// centred; nothing beyond the size limits. GUI thread.
+// centred; nothing beyond the size limits. GUI thread. These two use the SVG
+// library, loaded at the first call; without it no SVG has a size or pixels.
 std::optional<DecodedPicture> rasterise_svg(std::span<const unsigned char> bytes, int width, int height);
 
 }  // namespace ui

@@ -59,6 +59,21 @@ void Pictures::set_svg(Entry& entry, std::span<const unsigned char> bytes, std::
   entry.state = PictureState::Ready;
 }
 
+void Pictures::set_drawing(Entry& entry, std::span<const unsigned char> bytes) {
+  DrawingParse parsed = parse_drawing(bytes);
+  if (!parsed.drawing) {
+    entry.state = PictureState::Failed;
+    return;
+  }
+  auto svg = std::make_unique<Svg>();
+  svg->bytes = bytes;
+  svg->size = ImVec2(static_cast<float>(parsed.drawing->width), static_cast<float>(parsed.drawing->height));
+  svg->drawing = std::move(parsed.drawing);
+  entry.size = svg->size;
+  entry.svg = std::move(svg);
+  entry.state = PictureState::Ready;
+}
+
 void Pictures::submit(std::string uri, std::function<Outcome()> work) {
   ++in_flight_;
   pool_.submit([this, uri = std::move(uri), work = std::move(work)]() mutable {
@@ -82,7 +97,7 @@ void Pictures::start(const std::string& uri, Entry& entry) {
     if (found == registry_.end()) {
       entry.state = PictureState::Failed;
     } else if (sniff_picture(found->second) == PictureFormat::Svg) {
-      set_svg(entry, found->second, {});
+      set_drawing(entry, found->second);
     } else {
       const std::span<const unsigned char> bytes = found->second;
       submit(uri, [bytes] { return decode(bytes); });
@@ -129,7 +144,8 @@ PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 p
   if (auto raster = svg.rasters.find(key); raster != svg.rasters.end()) {
     return {PictureState::Ready, raster->second, entry.size};
   }
-  const auto picture = rasterise_svg(svg.bytes, key.first, key.second);
+  const auto picture = svg.drawing ? drawings_.rasterise(*svg.drawing, key.first, key.second)
+                                   : rasterise_svg(svg.bytes, key.first, key.second);
   if (!picture) return {PictureState::Failed, nullptr, entry.size};
   const ImTextureID texture = textures.create(picture->rgba.data(), picture->width, picture->height);
   svg.rasters.emplace(key, texture);

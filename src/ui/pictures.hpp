@@ -4,7 +4,8 @@
 // "http://", "https://" or "data:" (nor anything else), so those fail, like
 // missing files and undecodable data. Files are read and raster pictures
 // decoded on worker threads; SVG is rasterised on the GUI thread at the
-// pixel size it is drawn. Textures are made on the GUI thread and cached by
+// pixel size it is drawn: registered SVG bytes (the program's own drawings)
+// by the built-in rasteriser, SVG files by the SVG library. Textures are made on the GUI thread and cached by
 // URI (and, for SVG, by pixel size) for the rest of the run.
 #include <imgui.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,8 @@
 #include <variant>
 #include <vector>
 
+#include "ui/icon_drawing.hpp"
+#include "ui/icon_raster.hpp"
 #include "ui/picture_decoders.hpp"
 #include "ui/textures.hpp"
 #include "ui/worker_pool.hpp"
@@ -43,6 +47,8 @@ class Pictures {
 
   // Bytes for a "bytes://" URI; they are not copied and must outlive the
   // Pictures (constant data). A URI already present keeps its earlier bytes.
+  // SVG bytes must keep to the subset of ui/icon_drawing.hpp; any other
+  // drawing fails when it is shown.
   void register_bytes(std::string uri, std::span<const unsigned char> bytes);
   bool has_bytes(std::string_view uri) const;
 
@@ -70,6 +76,7 @@ class Pictures {
   struct Svg {
     std::span<const unsigned char> bytes;  // the registry's, or `owned`
     std::string owned;
+    std::optional<Drawing> drawing;  // built-in drawings, parsed once
     ImVec2 size{0, 0};
     std::map<std::pair<int, int>, ImTextureID> rasters;
     std::vector<std::pair<int, int>> raster_order;  // oldest first
@@ -93,6 +100,7 @@ class Pictures {
   void submit(std::string uri, std::function<Outcome()> work);
   static Outcome decode(std::span<const unsigned char> bytes);
   static void set_svg(Entry& entry, std::span<const unsigned char> bytes, std::string owned);
+  static void set_drawing(Entry& entry, std::span<const unsigned char> bytes);
 
   std::map<std::string, std::span<const unsigned char>, std::less<>> registry_;
   std::map<std::string, Entry, std::less<>> entries_;
@@ -100,6 +108,7 @@ class Pictures {
   // Rasters dropped during a frame may still be drawn in it: they go at the
   // next collect, after that frame was rendered.
   std::vector<ImTextureID> retired_;
+  IconRasteriser drawings_;
   std::mutex results_mutex_;
   std::vector<Result> results_;
   std::function<void()> wake_;

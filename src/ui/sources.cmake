@@ -8,6 +8,8 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/glyph_atlas_texture.cpp
   src/ui/grid.cpp
   src/ui/hyperlink.cpp
+  src/ui/icon_drawing.cpp
+  src/ui/icon_raster.cpp
   src/ui/input.cpp
   src/ui/layout.cpp
   src/ui/lazy_column.cpp
