@@ -37,6 +37,9 @@ float glyph_advance(const FontManager& fonts, const ImFont* font, float size, ch
 }
 
 float text_width(const FontManager& fonts, const ImFont* font, float size, std::string_view text) {
+  // An empty view may have no data at all, and a null end tells the
+  // toolkit to measure up to a NUL.
+  if (text.empty()) return 0;
   if (!fonts.needs_own_path(font, text)) {
     return font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
   }

@@ -241,6 +241,15 @@ TEST(Pictures, APictureBeyondTheCapShowsTheFailureFrameWithItsAltText) {
   EXPECT_EQ(shown.rect.GetSize(), ImVec2(text.x + 8, text.y + 8));
 }
 
+TEST(Pictures, AFailedPictureWithoutAltTextIsAnEmptyFrame) {
+  test::Headless h;
+  Response shown;
+  h.frame([&] { shown = picture(h.ctx, "bytes://never-registered.png", PictureOptions{}); });
+  h.frame([&] { shown = picture(h.ctx, "bytes://never-registered.png", PictureOptions{}); });
+  const float line = h.ctx.style().text.small.size;
+  EXPECT_EQ(shown.rect.GetSize(), ImVec2(8, line + 8));
+}
+
 TEST(Pictures, RegisteredBytesKeepTheirFirstRegistration) {
   static const unsigned char kFirst[] = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
   static const unsigned char kSecond[] = "not a picture";
@@ -251,6 +260,30 @@ TEST(Pictures, RegisteredBytesKeepTheirFirstRegistration) {
   const PictureView view = pictures.get(textures, "bytes://x.svg", {8, 8});
   EXPECT_EQ(view.state, PictureState::Ready);
   EXPECT_EQ(view.size, ImVec2(4, 4));
+}
+
+TEST(Pictures, RegisteredDrawingsAreDrawnBuiltInAndFailOutsideTheSubset) {
+  // Both are SVG the SVG library draws; registered bytes are the program's
+  // own drawings and must keep to the subset the built-in rasteriser knows.
+  static const unsigned char kInside[] =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8' fill='none' stroke='#ffffff'>"
+      "<path d='M0 4h8'/></svg>";
+  static const unsigned char kOutside[] =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><g><rect width='8' height='8' "
+      "fill='#ffffff'/></g></svg>";
+  Pictures pictures;
+  pictures.register_bytes("bytes://inside.svg", {kInside, sizeof kInside - 1});
+  pictures.register_bytes("bytes://outside.svg", {kOutside, sizeof kOutside - 1});
+  test::RecordingTextures textures;
+  const PictureView inside = pictures.get(textures, "bytes://inside.svg", {16, 16});
+  ASSERT_EQ(inside.state, PictureState::Ready);
+  EXPECT_EQ(inside.size, ImVec2(8, 8));
+  const auto& pixels = textures.made.at(inside.texture);
+  ASSERT_EQ(pixels.rgba.size(), 16u * 16u * 4u);
+  EXPECT_EQ(pixels.rgba[(8 * 16 + 8) * 4 + 3], 255);  // on the line, drawn at twice the size
+  EXPECT_EQ(pixels.rgba[(2 * 16 + 8) * 4 + 3], 0);
+  EXPECT_EQ(pictures.get(textures, "bytes://outside.svg", {16, 16}).state, PictureState::Failed);
+  pictures.release_textures(textures);
 }
 
 }  // namespace
