@@ -238,12 +238,20 @@ void run_loop(Session& s, Store& store) {
   int settle = kSettleFrames;
   bool presented = false;
   int hidden = 0;
+  int trimmed_after = 0;  // font rebuilds
   double last_frame = glfwGetTime();
   double last_store = last_frame;
   for (;;) {
     FrameDemand demand{settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(),
                        glfwGetTime() - last_frame};
-    take_events(event_wait(demand));
+    const EventWait wait = event_wait(demand);
+    // Baking fonts frees most of what it took, on its own threads' heaps:
+    // hand that back before waiting, when no frame is due.
+    if (wait.kind != EventWait::Poll && s.ctx.fonts().rebuild_count() != trimmed_after) {
+      ondrel::platform::return_free_memory();
+      trimmed_after = s.ctx.fonts().rebuild_count();
+    }
+    take_events(wait);
     const double now = glfwGetTime();
     demand = {settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(), now - last_frame};
     s.loop.input_seen = false;
