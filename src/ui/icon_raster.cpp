@@ -104,10 +104,18 @@ void add_disc(OutlineBuffer& out, FT_Vector c, double r) {
   out.end_contour();
 }
 
+// The cells a layer's spans touched, so that only those are averaged and
+// cleared again: most of an icon's raster stays empty in each layer.
+struct Dirty {
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = 0, y1 = 0;  // x1, y1 past the end
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 struct SpanTarget {
   unsigned char* pixels;
   int width;
   int height;
+  Dirty* dirty;
 };
 
 // Spans of one outline laid into the layer by their maximum: the sub-paths
@@ -121,15 +129,22 @@ void max_spans(int y, int count, const FT_Span* spans, void* user) {
   for (int i = 0; i < count; ++i) {
     const int begin = std::max(0, static_cast<int>(spans[i].x));
     const int end = std::min(t.width, static_cast<int>(spans[i].x) + static_cast<int>(spans[i].len));
+    if (begin >= end) continue;
     for (int x = begin; x < end; ++x) row[x] = std::max(row[x], spans[i].coverage);
+    Dirty& d = *t.dirty;
+    d.x0 = std::min(d.x0, begin);
+    d.x1 = std::max(d.x1, end);
+    d.y0 = std::min(d.y0, y);
+    d.y1 = std::max(d.y1, y + 1);
   }
 }
 
-bool render(FT_Library library, OutlineBuffer& buffer, std::vector<unsigned char>& layer, int width, int height) {
+bool render(FT_Library library, OutlineBuffer& buffer, std::vector<unsigned char>& layer, int width, int height,
+            Dirty& dirty) {
   if (buffer.points.empty()) return true;
   if (!buffer.fits()) return false;
   FT_Outline outline = buffer.outline();
-  SpanTarget target{layer.data(), width, height};
+  SpanTarget target{layer.data(), width, height, &dirty};
   FT_Raster_Params params{};
   params.source = &outline;
   params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
@@ -140,17 +155,22 @@ bool render(FT_Library library, OutlineBuffer& buffer, std::vector<unsigned char
 }
 
 // The layer's k × k blocks averaged into pixels and painted source over,
-// as each fill and each stroke is painted over what is there.
-void lay_on(std::vector<unsigned char>& alpha, int width, int height, const std::vector<unsigned char>& layer, int k) {
+// as each fill and each stroke is painted over what is there; the layer is
+// left empty.
+void lay_on(std::vector<unsigned char>& alpha, int width, std::vector<unsigned char>& layer, int k, Dirty& dirty) {
+  if (dirty.empty()) return;
   const std::size_t layer_width = static_cast<std::size_t>(width) * static_cast<std::size_t>(k);
   const unsigned cells = static_cast<unsigned>(k * k);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+  const int px0 = dirty.x0 / k, px1 = (dirty.x1 + k - 1) / k;
+  const int py0 = dirty.y0 / k, py1 = (dirty.y1 + k - 1) / k;
+  for (int y = py0; y < py1; ++y) {
+    for (int x = px0; x < px1; ++x) {
       unsigned sum = 0;
       for (int dy = 0; dy < k; ++dy) {
-        const unsigned char* row = layer.data() + (static_cast<std::size_t>(y * k + dy)) * layer_width +
-                                   static_cast<std::size_t>(x * k);
+        unsigned char* row = layer.data() + static_cast<std::size_t>(y * k + dy) * layer_width +
+                             static_cast<std::size_t>(x * k);
         for (int dx = 0; dx < k; ++dx) sum += row[dx];
+        std::memset(row, 0, static_cast<std::size_t>(k));
       }
       const unsigned l = (sum + cells / 2) / cells;
       unsigned char& out = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
@@ -158,6 +178,7 @@ void lay_on(std::vector<unsigned char>& alpha, int width, int height, const std:
       out = static_cast<unsigned char>(a + (l * (255u - a) + 127u) / 255u);
     }
   }
+  dirty = Dirty{};
 }
 
 }  // namespace
@@ -191,18 +212,17 @@ std::optional<DecodedPicture> IconRasteriser::rasterise(const Drawing& drawing, 
   const std::size_t area = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<unsigned char> alpha(area, 0);
   layer_.assign(area * static_cast<std::size_t>(k * k), 0);
+  Dirty dirty;
   OutlineBuffer buffer;
   for (const DrawingShape& shape : drawing.shapes) {
     if (shape.fill) {
-      std::fill(layer_.begin(), layer_.end(), 0);
       buffer.clear();
       for (const DrawingSubPath& path : shape.subpaths) add_subpath(buffer, path, placement);
-      if (!render(library_, buffer, layer_, layer_width, layer_height)) return std::nullopt;
-      lay_on(alpha, width, height, layer_, k);
+      if (!render(library_, buffer, layer_, layer_width, layer_height, dirty)) return std::nullopt;
+      lay_on(alpha, width, layer_, k, dirty);
     }
     const double radius = shape.stroke_width * placement.scale * 64 / 2;
     if (!shape.stroke || radius <= 0) continue;
-    std::fill(layer_.begin(), layer_.end(), 0);
     FT_Stroker_Set(stroker_, static_cast<FT_Fixed>(std::lround(radius)), FT_STROKER_LINECAP_ROUND,
                    FT_STROKER_LINEJOIN_ROUND, 0);
     for (const DrawingSubPath& path : shape.subpaths) {
@@ -247,9 +267,9 @@ std::optional<DecodedPicture> IconRasteriser::rasterise(const Drawing& drawing, 
         // A path that goes nowhere is a dot under round caps.
         add_disc(buffer, start, radius);
       }
-      if (!render(library_, buffer, layer_, layer_width, layer_height)) return std::nullopt;
+      if (!render(library_, buffer, layer_, layer_width, layer_height, dirty)) return std::nullopt;
     }
-    lay_on(alpha, width, height, layer_, k);
+    lay_on(alpha, width, layer_, k, dirty);
   }
   // White everywhere, so neither blending nor filtering darkens an edge.
   auto* rgba = static_cast<std::uint8_t*>(std::malloc(area * 4));
