@@ -5,8 +5,9 @@
 // missing files and undecodable data. Files are read and raster pictures
 // decoded on worker threads; SVG is rasterised on the GUI thread at the
 // pixel size it is drawn: registered SVG bytes (the program's own drawings)
-// by the built-in rasteriser, SVG files by the SVG library. Textures are made on the GUI thread and cached by
-// URI (and, for SVG, by pixel size) for the rest of the run.
+// by the built-in rasteriser, SVG files by the SVG library. Textures are
+// made on the GUI thread and cached by URI (and, for SVG, by pixel size) for
+// the rest of the run.
 #include <imgui.h>
 
 #include <atomic>
