@@ -164,7 +164,9 @@ void apply_theme_font_and_size(App& app, ui::Context& ctx) {
 
 namespace {
 
-constexpr std::size_t kSnapshotBuffers = 3;
+// Whole texts are handed over only when the document was replaced (edits go
+// as edits), and the worker lets go of one as soon as it has copied it.
+constexpr std::size_t kSnapshotBuffers = 1;
 
 std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::string& text) {
   for (std::shared_ptr<std::string>& s : step.snapshots) {

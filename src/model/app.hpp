@@ -167,8 +167,8 @@ struct MarkdownStep {
   std::shared_ptr<MarkdownWorker> worker;
   std::uint64_t handed = 0;
   std::size_t handed_size = 0;  // of the text handed last
-  // Texts handed over before; one the worker let go of takes the next copy,
-  // so a long text is copied into memory already in use.
+  // A whole text handed over before; once the worker let go of it, it takes
+  // the next copy, so a long text is copied into memory already in use.
   std::vector<std::shared_ptr<std::string>> snapshots;
   // How long a frame waits for the parse it just handed over before it
   // draws the model it has; infinity waits until the parse is done (tests).
