@@ -94,6 +94,9 @@ class MappedFile {
 
 // Maps a regular file (a folder, pipe or device fails like a read).
 Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path);
+// Gives memory the program has freed back to the system (the allocator
+// keeps it otherwise, per thread, for reuse).
+void return_free_memory();
 // Creates the folder with its missing parents; an existing folder is fine.
 std::optional<IoError> create_folders(const fs::path& folder);
 // Replaces the file's contents so that a failed or cut-short write leaves the

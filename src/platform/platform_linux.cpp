@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <stdlib.h>
@@ -361,6 +362,8 @@ Result<std::string> read_binary_file(const fs::path& path) {
 MappedFile::~MappedFile() {
   if (size_ > 0) ::munmap(const_cast<void*>(data_), size_);
 }
+
+void return_free_memory() { malloc_trim(0); }
 
 Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {
   struct stat info {};

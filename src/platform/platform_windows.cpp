@@ -417,6 +417,8 @@ MappedFile::~MappedFile() {
   if (data_ != nullptr) UnmapViewOfFile(data_);
 }
 
+void return_free_memory() { HeapCompact(GetProcessHeap(), 0); }
+
 Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {
   Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));

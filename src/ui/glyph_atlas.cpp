@@ -111,6 +111,8 @@ struct GlyphAtlas::Slot {
     float bitmap_scale = 1;  // a face of fixed bitmap sizes, scaled to the font
     bool colour = false;
   };
+  std::vector<FaceBytes> sources;
+  float size = 16;
   FT_Library library = nullptr;
   std::vector<Face> faces;
   ImFont* font = nullptr;
@@ -121,16 +123,34 @@ struct GlyphAtlas::Slot {
   std::unordered_map<char32_t, ImFontGlyph> extras;
   bool bmp_extras = false;
 
-  ~Slot() {
-    for (Face& f : faces) FT_Done_Face(f.face);
-    if (library != nullptr) FT_Done_FreeType(library);
-  }
+  ~Slot() { release_faces(); }
 
   void open(const FontBake& bake) {
     italic = bake.italic;
-    if (FT_Init_FreeType(&library) != 0) return;
-    float ppem = bake.size * 0.8f;
-    for (const FaceBytes& source : bake.faces) {
+    size = bake.size;
+    sources = bake.faces;
+    load_faces();
+    if (!faces.empty() && FT_IS_SCALABLE(faces.front().face)) {
+      const FT_Size_Metrics& m = faces.front().face->size->metrics;
+      ascent = ceil_pixels(m.ascender);
+      descent = ceil_pixels(m.descender);
+    } else {
+      ascent = std::round(bake.size * 0.8f);
+      descent = ascent - bake.size;
+    }
+  }
+
+  // Open faces hold hundreds of kilobytes each (a CJK face most), for the
+  // rare moments glyphs are added: they are closed after each bake and
+  // opened again, the same, for the next (about a millisecond a font).
+  void load_faces() {
+    if (library != nullptr) return;
+    if (FT_Init_FreeType(&library) != 0) {
+      library = nullptr;
+      return;
+    }
+    float ppem = size * 0.8f;
+    for (const FaceBytes& source : sources) {
       FT_Face face = nullptr;
       if (FT_New_Memory_Face(library, source.bytes.data(), static_cast<FT_Long>(source.bytes.size()),
                              source.face_index, &face) != 0) {
@@ -141,7 +161,7 @@ struct GlyphAtlas::Slot {
       if (FT_IS_SCALABLE(face)) {
         // The real height (ascender to descender) is the size, as in the
         // toolkit's builders; fractional sizes are kept.
-        FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, std::lround(bake.size * 64.0f), 0, 0};
+        FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, std::lround(size * 64.0f), 0, 0};
         if (FT_Request_Size(face, &request) != 0) {
           FT_Done_Face(face);
           continue;
@@ -167,14 +187,13 @@ struct GlyphAtlas::Slot {
       }
       faces.push_back(f);
     }
-    if (!faces.empty() && FT_IS_SCALABLE(faces.front().face)) {
-      const FT_Size_Metrics& m = faces.front().face->size->metrics;
-      ascent = ceil_pixels(m.ascender);
-      descent = ceil_pixels(m.descender);
-    } else {
-      ascent = std::round(bake.size * 0.8f);
-      descent = ascent - bake.size;
-    }
+  }
+
+  void release_faces() {
+    for (Face& f : faces) FT_Done_Face(f.face);
+    faces.clear();
+    if (library != nullptr) FT_Done_FreeType(library);
+    library = nullptr;
   }
 
   // The glyph of `c` from the first face that has it.
@@ -390,6 +409,7 @@ std::vector<ImFont*> GlyphAtlas::build(const std::vector<FontBake>& bakes) {
   }
   ImFontAtlasBuildFinish(&atlas_);
   dirty_ = {0, atlas_.TexHeight - 1, true};
+  release_faces();
 
   std::vector<ImFont*> fonts;
   for (const auto& slot : slots_) fonts.push_back(slot->font);
@@ -477,7 +497,11 @@ bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addit
   }
   run_parallel(jobs.size(), [&](std::size_t i) {
     Job& job = jobs[i];
-    if (job.bake != nullptr) job.slot->open(*job.bake);
+    if (job.bake != nullptr) {
+      job.slot->open(*job.bake);
+    } else {
+      job.slot->load_faces();
+    }
     for (char32_t c : *job.chars) {
       if (job.bake == nullptr && job.slot->extras.contains(c)) continue;
       if (job.bake == nullptr && c <= 0xFFFF && job.slot->font->FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
@@ -518,6 +542,7 @@ bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addit
   }
   for (const Placed& p : placed) add_glyph(*p.slot, *p.bitmap, p.x, p.y);
   for (Job& job : jobs) job.slot->font->BuildLookupTable();
+  release_faces();
   return true;
 }
 
@@ -537,6 +562,14 @@ bool GlyphAtlas::has_bmp_extras(const ImFont* font) const {
 const std::unordered_map<char32_t, ImFontGlyph>* GlyphAtlas::extras(const ImFont* font) const {
   const auto it = by_font_.find(font);
   return it != by_font_.end() ? &it->second->extras : nullptr;
+}
+
+void GlyphAtlas::release_faces() {
+  for (const auto& slot : slots_) slot->release_faces();
+}
+
+bool GlyphAtlas::faces_open() const {
+  return std::any_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot->library != nullptr; });
 }
 
 DirtyRows GlyphAtlas::take_dirty_rows() { return std::exchange(dirty_, DirtyRows{}); }

@@ -72,6 +72,9 @@ class GlyphAtlas {
   // The glyphs of `font` outside the toolkit's table (for test probes).
   const std::unordered_map<char32_t, ImFontGlyph>* extras(const ImFont* font) const;
 
+  // Whether any font holds its faces open (between bakes none does).
+  bool faces_open() const;
+
   // The colour texture's pixels (RGBA, straight alpha); empty before the
   // first colour glyph.
   const std::vector<std::uint32_t>& colour_pixels() const { return colour_pixels_; }
@@ -96,6 +99,7 @@ class GlyphAtlas {
   };
 
   static Bitmap blank_space(float size);
+  void release_faces();
   Slot* open_slot(const FontBake& bake);
   bool place_colour(int w, int h, int& x, int& y);
   // Copies the glyph's pixels to (x, y) of its texture and adds it to the

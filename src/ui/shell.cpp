@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "platform/platform.hpp"
 #include "ui/frame_pacing.hpp"
@@ -85,7 +86,7 @@ struct GlfwSession {
   ~GlfwSession() { glfwTerminate(); }
 };
 
-// Everything the loop needs, made by set_up and undone by tear_down.
+// Everything the loop needs, made before it and undone by tear_down.
 struct Session {
   GLFWwindow* window = nullptr;
   Context ctx;
@@ -94,6 +95,13 @@ struct Session {
   GlyphAtlasTexture atlas_texture;
   std::unique_ptr<Application> app;
 };
+
+ImVec2 window_size(const WindowOptions& options, const StoreContents& saved) {
+  const int width = saved.window ? saved.window->width : options.width;
+  const int height = saved.window ? saved.window->height : options.height;
+  return ImVec2(static_cast<float>(std::max(width, options.min_width)),
+                static_cast<float>(std::max(height, options.min_height)));
+}
 
 GLFWwindow* create_window(const WindowOptions& options, const StoreContents& saved) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -104,10 +112,9 @@ GLFWwindow* create_window(const WindowOptions& options, const StoreContents& sav
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
-  const int width = saved.window ? saved.window->width : options.width;
-  const int height = saved.window ? saved.window->height : options.height;
-  GLFWwindow* window = glfwCreateWindow(std::max(width, options.min_width), std::max(height, options.min_height),
-                                        options.title.c_str(), nullptr, nullptr);
+  const ImVec2 size = window_size(options, saved);
+  GLFWwindow* window = glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), options.title.c_str(),
+                                        nullptr, nullptr);
   if (window == nullptr) return nullptr;
   glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (saved.window && saved.window->has_position) glfwSetWindowPos(window, saved.window->x, saved.window->y);
@@ -130,15 +137,36 @@ void install_callbacks(GLFWwindow* window) {
   glfwSetWindowCloseCallback(window, on_close);
 }
 
-// The window, its drawing and the program, up to the first frame. The error
-// text when one of them could not be made.
-std::optional<std::string> set_up(Session& s, const WindowOptions& options, const StoreContents& saved,
-                                  const AppCreator& create) {
+// Everything of the first frame that needs neither the window nor OpenGL:
+// the fonts, the program, and frames drawn ahead (never shown, textures
+// made headless and dropped) until no glyph is missing. It runs while the
+// graphics driver loads, which is most of start-up.
+void prepare_first_frame(Session& s, const StoreContents& saved, ImVec2 display_size, const AppCreator& create) {
+  s.ctx.fonts().rebuild();
+  s.ctx.memory() = saved.memory;
+  if (!saved.imgui_ini.empty()) ImGui::LoadIniSettingsFromMemory(saved.imgui_ini.c_str(), saved.imgui_ini.size());
+  s.app = create(s.ctx);
+  s.ctx.io().DisplaySize = display_size;
+  for (int i = 0; i < kStartupFrames - 1 && !s.ctx.window_should_close(); ++i) {
+    s.ctx.begin_frame(1.0f / 60.0f);
+    s.app->update(s.ctx);
+    s.ctx.end_frame();
+    if (s.ctx.frame_complete()) break;
+  }
+}
+
+// The window and its context. The error text when it could not be made.
+std::optional<std::string> open_window(Session& s, const WindowOptions& options, const StoreContents& saved) {
   s.window = create_window(options, saved);
   if (s.window == nullptr) return "could not create the window: " + last_glfw_error();
   s.loop.ctx = &s.ctx;
   glfwSetWindowUserPointer(s.window, &s.loop);
   install_callbacks(s.window);
+  return std::nullopt;
+}
+
+// The toolkit's drawing in the window, once the first frame is prepared.
+std::optional<std::string> attach_drawing(Session& s) {
   if (!ImGui_ImplGlfw_InitForOpenGL(s.window, true) || !ImGui_ImplOpenGL3_Init("#version 330")) {
     glfwDestroyWindow(s.window);
     s.window = nullptr;
@@ -146,20 +174,22 @@ std::optional<std::string> set_up(Session& s, const WindowOptions& options, cons
   }
   s.ctx.set_textures(&s.textures);
   s.ctx.set_wake(glfwPostEmptyEvent);  // a finished picture or parse wakes the loop
-  // The backend's own font texture is RGBA (and keeps an RGBA copy): make
-  // its other objects now and give the atlas one 8-bit texture instead.
-  s.ctx.fonts().rebuild();
+  // The backend makes an RGBA copy and texture of whatever atlas it finds:
+  // let it find a one-pixel stand-in, and give the real atlas one 8-bit
+  // texture of ours.
+  ImGuiIO& io = s.ctx.io();
+  ImFontAtlas* const atlas = io.Fonts;
+  ImFontAtlas stand_in;
+  stand_in.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+  *stand_in.TexPixelsRGBA32 = 0xFFFFFFFFu;
+  stand_in.TexWidth = stand_in.TexHeight = 1;
+  io.Fonts = &stand_in;
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImFontAtlas& atlas = s.ctx.fonts().atlas();
-  IM_FREE(atlas.TexPixelsRGBA32);
-  atlas.TexPixelsRGBA32 = nullptr;
+  io.Fonts = atlas;
   s.ctx.set_atlas_uploader(
       [&s] { s.atlas_texture.upload(s.ctx.fonts().atlas(), s.ctx.fonts().glyph_atlas().take_dirty_rows()); });
-  s.atlas_texture.upload(atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
-  s.ctx.memory() = saved.memory;
-  if (!saved.imgui_ini.empty()) ImGui::LoadIniSettingsFromMemory(saved.imgui_ini.c_str(), saved.imgui_ini.size());
-  s.app = create(s.ctx);
+  s.atlas_texture.upload(*atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
   return std::nullopt;
 }
 
@@ -208,12 +238,20 @@ void run_loop(Session& s, Store& store) {
   int settle = kSettleFrames;
   bool presented = false;
   int hidden = 0;
+  int trimmed_after = 0;  // font rebuilds
   double last_frame = glfwGetTime();
   double last_store = last_frame;
   for (;;) {
     FrameDemand demand{settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(),
                        glfwGetTime() - last_frame};
-    take_events(event_wait(demand));
+    const EventWait wait = event_wait(demand);
+    // Baking fonts frees most of what it took, on its own threads' heaps:
+    // hand that back before waiting, when no frame is due.
+    if (wait.kind != EventWait::Poll && s.ctx.fonts().rebuild_count() != trimmed_after) {
+      ondrel::platform::return_free_memory();
+      trimmed_after = s.ctx.fonts().rebuild_count();
+    }
+    take_events(wait);
     const double now = glfwGetTime();
     demand = {settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(), now - last_frame};
     s.loop.input_seen = false;
@@ -259,12 +297,21 @@ void tear_down(Session& s, Store& store) {
 
 std::optional<std::string> run_native(const WindowOptions& options, const AppCreator& create) {
   glfwSetErrorCallback(on_glfw_error);
-  if (!glfwInit()) return "could not start the window system: " + last_glfw_error();
-  GlfwSession glfw;
+  GlfwSession glfw;  // terminated last, after the session's textures
   Store store(options.app_name);
   const StoreContents saved = store.load();
   Session session;
-  if (std::optional<std::string> error = set_up(session, options, saved, create)) return error;
+  std::thread preparing(prepare_first_frame, std::ref(session), std::cref(saved), window_size(options, saved),
+                        std::cref(create));
+  std::optional<std::string> error;
+  if (!glfwInit()) {
+    error = "could not start the window system: " + last_glfw_error();
+  } else {
+    error = open_window(session, options, saved);
+  }
+  preparing.join();
+  if (!error) error = attach_drawing(session);
+  if (error) return error;
   run_loop(session, store);
   tear_down(session, store);
   return std::nullopt;

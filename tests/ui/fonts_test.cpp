@@ -100,6 +100,40 @@ TEST(Fonts, NewCharactersJoinTheBuiltAtlasInPlace) {
   EXPECT_EQ(after->FindGlyph('\t')->AdvanceX, after->FindGlyph(' ')->AdvanceX * 4);
 }
 
+TEST(Fonts, FacesCloseBetweenBakesAndReopenAlikeForNewCharacters) {
+  struct Metrics {
+    float advance, x0, y0, x1, y1;
+    bool operator==(const Metrics&) const = default;
+  };
+  const auto metrics = [](const ImFontGlyph* g) { return Metrics{g->AdvanceX, g->X0, g->Y0, g->X1, g->Y1}; };
+  Metrics expected{};
+  {
+    test::Headless fresh;
+    fresh.ctx.fonts().install(with_chinese_face(fresh.ctx.fonts()));
+    fresh.ctx.fonts().note_text("\xE6\x96\x87");  // 文
+    ImFont* font = nullptr;
+    fresh.settle([&] { font = fresh.ctx.fonts().get(kProportional, 16); });
+    ASSERT_NE(font->FindGlyphNoFallback(0x6587), nullptr);
+    expected = metrics(font->FindGlyphNoFallback(0x6587));
+  }
+
+  test::Headless h;
+  h.ctx.fonts().install(with_chinese_face(h.ctx.fonts()));
+  ImFont* font = nullptr;
+  h.settle([&] { font = h.ctx.fonts().get(kProportional, 16); });
+  EXPECT_FALSE(h.ctx.fonts().glyph_atlas().faces_open());
+
+  const int full_builds = h.ctx.fonts().full_rebuild_count();
+  h.ctx.fonts().note_text("\xE6\x96\x87");
+  h.frame([&] { font = h.ctx.fonts().get(kProportional, 16); });
+  EXPECT_EQ(h.ctx.fonts().full_rebuild_count(), full_builds);
+  const ImFontGlyph* glyph = font->FindGlyphNoFallback(0x6587);
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_TRUE(glyph->Visible);
+  EXPECT_EQ(metrics(glyph), expected);
+  EXPECT_FALSE(h.ctx.fonts().glyph_atlas().faces_open());
+}
+
 TEST(Fonts, CharactersNoFaceHasStayMissingWithoutHarm) {
   test::Headless h;
   ImFont* font = nullptr;
