@@ -1,7 +1,9 @@
 // Whole frames of the program with every panel on, for documents of 100 KB,
 // 1 MB and 10 MB: the steady frame (nothing changed), and a character typed
 // into the editor. For the typed character: the GUI thread's time for the
-// frame that takes it, how long until the preview and outline show it, and
+// frame that takes it, for the one that hands it to the Markdown worker and
+// for the costliest of those and the ones that take the worker's result,
+// how long until the preview and outline show it, and
 // the CPU time of all threads the edit costs (reported as medians).
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -76,7 +78,7 @@ void BM_TypedCharacter(benchmark::State& state) {
   Program program;
   load(program, static_cast<std::size_t>(state.range(0)));
   const double size_before = static_cast<double>(program.app.document.size());
-  std::vector<double> gui_ms, handover_ms, frame_ms, shown_ms, cpu_ms;
+  std::vector<double> gui_ms, handover_ms, worst_ms, frame_ms, shown_ms, cpu_ms;
   for (auto _ : state) {
     const double cpu_start = seconds(CLOCK_PROCESS_CPUTIME_ID);
     const double gui_start = seconds(CLOCK_THREAD_CPUTIME_ID);
@@ -91,10 +93,14 @@ void BM_TypedCharacter(benchmark::State& state) {
     const double handover_start = seconds(CLOCK_THREAD_CPUTIME_ID);
     program.frame();
     handover_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - handover_start) * 1e3);
+    double worst = std::max(gui_ms.back(), handover_ms.back());
     while (program.app.parsed_revision != program.app.revision) {
       program.app.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
+      const double result_start = seconds(CLOCK_THREAD_CPUTIME_ID);
       program.frame();
+      worst = std::max(worst, (seconds(CLOCK_THREAD_CPUTIME_ID) - result_start) * 1e3);
     }
+    worst_ms.push_back(worst);
     shown_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     // Done when the worker has also freed what the edit replaced.
     while (program.app.markdown.worker->busy()) std::this_thread::yield();
@@ -105,6 +111,8 @@ void BM_TypedCharacter(benchmark::State& state) {
   state.counters["frame_ms"] = median(frame_ms);
   state.counters["next_gui_cpu_ms"] = median(handover_ms);
   state.counters["next_gui_max_ms"] = *std::max_element(handover_ms.begin(), handover_ms.end());
+  // The costliest GUI-thread frame the edit caused: key, handover or result.
+  state.counters["worst_gui_cpu_ms"] = median(worst_ms);
   state.counters["shown_ms"] = median(shown_ms);
   state.counters["shown_max_ms"] = *std::max_element(shown_ms.begin(), shown_ms.end());
   state.counters["cpu_all_ms"] = median(cpu_ms);

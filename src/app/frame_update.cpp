@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/close_handling.hpp"
@@ -17,6 +18,7 @@
 #include "panels/file_panel.hpp"
 #include "panels/format_toolbar.hpp"
 #include "documents/markdown_worker.hpp"
+#include "documents/text_edits.hpp"
 #include "panels/outline_panel.hpp"
 #include "documents/table_limit.hpp"
 #include "panels/preview_panel.hpp"
@@ -162,7 +164,9 @@ void apply_theme_font_and_size(App& app, ui::Context& ctx) {
 
 namespace {
 
-constexpr std::size_t kSnapshotBuffers = 3;
+// Whole texts are handed over only when the document was replaced (edits go
+// as edits), and the worker lets go of one as soon as it has copied it.
+constexpr std::size_t kSnapshotBuffers = 1;
 
 std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::string& text) {
   for (std::shared_ptr<std::string>& s : step.snapshots) {
@@ -182,11 +186,24 @@ void markdown_step(App& app, ui::Context& ctx) {
   MarkdownStep& step = app.markdown;
   if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
   MarkdownWorker& worker = *step.worker;
+  if (worker.take_needs_text()) step.handed = 0;
   if (app.revision != step.handed) {
     // Only a worker that starts on this text at once can finish it in time.
     const bool idle = !worker.busy();
-    worker.submit(app.revision, snapshot_of(step, app.document));
+    // The worker keeps its own copy: an edit hands over only its bytes.
+    std::optional<TextEdit> edit = step.handed == 0 ? std::nullopt : edit_since(app, step.handed);
+    // A change that skipped the revision shows at least in the size.
+    if (edit && (edit->at + edit->removed > step.handed_size ||
+                 step.handed_size - edit->removed + edit->inserted != app.document.size())) {
+      edit.reset();
+    }
+    if (edit) {
+      worker.submit_edit(app.revision, {edit->at, edit->removed, app.document.substr(edit->at, edit->inserted)});
+    } else {
+      worker.submit(app.revision, snapshot_of(step, app.document));
+    }
     step.handed = app.revision;
+    step.handed_size = app.document.size();
     if (std::isinf(step.wait_seconds)) {
       worker.wait_for(app.revision, std::chrono::nanoseconds::max());
     } else if (idle && step.wait_seconds > 0) {

@@ -3,6 +3,7 @@
 #include "documents/exports.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/widgets.hpp"
+#include "documents/text_edits.hpp"
 #include "documents/word_count.hpp"
 #include "documents/document_commands.hpp"
 #include "widgets/persist.hpp"
@@ -66,14 +67,22 @@ void right_run(ui::Context& ctx, const Palette& palette, const Labels& labels, A
     styled_label(ctx, labels[label::kSaved], {ui::kProportional, 12.5f}, palette.text_muted);
   }
   ui::add_space(ctx, 10);
-  // Counted again only when the document changed.
+  // Followed through the document's edits; counted whole when it was replaced.
   struct Counted {
     std::uint64_t revision = 0;
-    std::size_t words = 0;
+    WordTally tally;
   };
   Counted& counted = ctx.widget_state<Counted>(ImGui::GetID("word_count"));
-  if (counted.revision != app.revision) counted = {app.revision, count_words(app.document)};
-  styled_label(ctx, word_count_text(counted.words, app.settings.language), {kHarmonyMedium, 12.5f},
+  if (counted.revision != app.revision) {
+    const std::optional<TextEdit> edit = counted.revision == 0 ? std::nullopt : edit_since(app, counted.revision);
+    if (edit) {
+      counted.tally.update(app.document, *edit);
+    } else {
+      counted.tally.reset(app.document);
+    }
+    counted.revision = app.revision;
+  }
+  styled_label(ctx, word_count_text(counted.tally.words(), app.settings.language), {kHarmonyMedium, 12.5f},
                palette.text_secondary);
   ui::end_region(ctx);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "documents/text_edits.hpp"
 #include "text/utf8.hpp"
 
 namespace ondrel {
@@ -58,6 +59,7 @@ void toggle_line_prefix(App& app, std::string_view prefix) {
   if (new_line.ends_with('\r') && line_end < text.size()) --caret;
   app.document = spliced(text, line_start, line_end, new_line);
   ++app.revision;
+  note_edit(app, {line_start, line_end - line_start, new_line.size()});
   app.selection = Selection{caret, caret};
   app.editor_takes_selection = true;
   app.dirty = true;
@@ -81,6 +83,7 @@ void wrap_selection(App& app, std::string_view before, std::string_view after, s
   const std::size_t inner_end = inner_start + utf8::count_chars(inner);
   app.document = spliced(text, from, to, middle);
   ++app.revision;
+  note_edit(app, {from, to - from, middle.size()});
   app.selection = Selection{inner_start, inner_end};
   app.editor_takes_selection = true;
   app.dirty = true;
@@ -95,6 +98,7 @@ void insert_at_cursor(App& app, std::string_view text) {
   const std::size_t caret = at + utf8::count_chars(text);
   app.document = spliced(document, offset, offset, text);
   ++app.revision;
+  note_edit(app, {offset, 0, text.size()});
   app.selection = Selection{caret, caret};
   app.editor_takes_selection = true;
   app.dirty = true;

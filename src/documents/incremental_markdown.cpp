@@ -1,7 +1,6 @@
 #include "documents/incremental_markdown.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
 #include "documents/table_limit.hpp"
+#include "documents/text_edits.hpp"
 
 namespace ondrel {
 
@@ -99,25 +99,6 @@ struct Edit {
   std::size_t old_end = 0;  // end of the changed bytes in the old text
   std::size_t new_end = 0;  // and in the new one
 };
-
-// Compares in blocks first: typing into 10 MB leaves 10 MB to compare.
-Edit difference(std::string_view old_text, std::string_view new_text) {
-  constexpr std::size_t kBlock = 256;
-  const std::size_t shorter = std::min(old_text.size(), new_text.size());
-  std::size_t prefix = 0;
-  while (prefix + kBlock <= shorter && std::memcmp(old_text.data() + prefix, new_text.data() + prefix, kBlock) == 0) {
-    prefix += kBlock;
-  }
-  while (prefix < shorter && old_text[prefix] == new_text[prefix]) ++prefix;
-  const std::size_t room = shorter - prefix;
-  std::size_t suffix = 0;
-  while (suffix + kBlock <= room && std::memcmp(old_text.data() + old_text.size() - suffix - kBlock,
-                                                new_text.data() + new_text.size() - suffix - kBlock, kBlock) == 0) {
-    suffix += kBlock;
-  }
-  while (suffix < room && old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix]) ++suffix;
-  return {prefix, old_text.size() - suffix, new_text.size() - suffix};
-}
 
 // What one of the two parses gives for a piece of text.
 template <class T>
@@ -242,6 +223,7 @@ void apply_change(ModelChange& change, std::vector<Block>& blocks, std::vector<s
 
 void IncrementalMarkdown::reset() {
   text_.reset();
+  built_ = false;
   has_references_ = false;
   tables_over_limit_ = false;
   preview_ = {};
@@ -249,15 +231,26 @@ void IncrementalMarkdown::reset() {
 }
 
 ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text) {
+  std::optional<TextEdit> edit;
+  if (text_) edit = difference(*text_, *text);
+  ModelChange change = update(*text, edit);
+  text_ = std::move(text);
+  return change;
+}
+
+ModelChange IncrementalMarkdown::update(std::string_view now, const std::optional<TextEdit>& text_edit) {
+  text_.reset();
   ModelChange change;
-  const std::string_view now = *text;
   // Past the table limit the whole text is parsed without tables; below it
   // so is every part of it.
   change.tables_over_limit = tables_over_limit(now);
-  bool whole = text_ == nullptr || has_references_ || change.tables_over_limit || tables_over_limit_;
+  bool whole = !built_ || !text_edit || has_references_ || change.tables_over_limit || tables_over_limit_;
   Edit edit;
   if (!whole) {
-    edit = difference(*text_, now);
+    edit = {text_edit->at, text_edit->at + text_edit->removed, text_edit->at + text_edit->inserted};
+    whole = edit.new_end > now.size();
+  }
+  if (!whole) {
     // A link reference definition anywhere changes links everywhere.
     const std::size_t from = edit.at > 0 ? edit.at - 1 : 0;
     whole = has_reference_mark(now.substr(from, std::min(now.size(), edit.new_end + 1) - from));
@@ -277,7 +270,7 @@ ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text)
   }
   change.keys.reserve(change.blocks.inserted.size());
   for (const Block& b : change.blocks.inserted) change.keys.push_back(block_hash(b));
-  text_ = std::move(text);
+  built_ = true;
   tables_over_limit_ = change.tables_over_limit;
   return change;
 }

@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documents/markdown_parser.hpp"
@@ -48,7 +50,11 @@ void apply_change(ModelChange& change, std::vector<Block>& blocks, std::vector<s
 class IncrementalMarkdown {
  public:
   // The change from the text of the previous call (none: empty model) to
-  // `text`. The text is kept until the next call.
+  // `text`, which that text became by `edit`. Without an edit, or with none
+  // before, the whole text is parsed. The text is not kept.
+  ModelChange update(std::string_view text, const std::optional<TextEdit>& edit);
+  // The same, finding the edit by comparing with the text of the previous
+  // call of this form, which is kept until the next call.
   ModelChange update(std::shared_ptr<const std::string> text);
   // Forgets everything: the next update builds the whole model.
   void reset();
@@ -67,6 +73,7 @@ class IncrementalMarkdown {
   };
 
   std::shared_ptr<const std::string> text_;
+  bool built_ = false;  // an update since the last reset
   bool has_references_ = false;
   bool tables_over_limit_ = false;
   Track preview_;

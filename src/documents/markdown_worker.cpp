@@ -3,7 +3,10 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
+
+#include "documents/text_edits.hpp"
 
 namespace ondrel {
 
@@ -11,7 +14,14 @@ struct MarkdownWorker::Shared {
   std::mutex mutex;
   std::condition_variable changed;  // both ways: work for the thread, results for the owner
   std::function<void()> wake;
-  std::optional<std::pair<std::uint64_t, std::shared_ptr<const std::string>>> pending;
+  // What waits: a whole text (or none, the thread's own), then edits.
+  struct Job {
+    std::uint64_t revision = 0;
+    std::shared_ptr<const std::string> text;
+    std::vector<Patch> patches;
+  };
+  std::optional<Job> pending;
+  bool needs_text = false;
   std::uint64_t running = 0;   // revision being parsed, 0: none
   std::uint64_t finished = 0;  // the latest revision parsed, taken or not
   std::vector<Result> results;
@@ -46,9 +56,24 @@ MarkdownWorker::~MarkdownWorker() {
 void MarkdownWorker::submit(std::uint64_t revision, std::shared_ptr<const std::string> text) {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->pending.emplace(revision, std::move(text));
+    shared_->pending.emplace(Shared::Job{revision, std::move(text), {}});
   }
   shared_->changed.notify_all();
+}
+
+void MarkdownWorker::submit_edit(std::uint64_t revision, Patch patch) {
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->pending) shared_->pending.emplace();
+    shared_->pending->revision = revision;
+    shared_->pending->patches.push_back(std::move(patch));
+  }
+  shared_->changed.notify_all();
+}
+
+bool MarkdownWorker::take_needs_text() {
+  std::lock_guard lock(shared_->mutex);
+  return std::exchange(shared_->needs_text, false);
 }
 
 bool MarkdownWorker::busy() const {
@@ -89,8 +114,36 @@ void MarkdownWorker::start_over() {
   shared_->start_over = true;
 }
 
+namespace {
+
+// Brings `text` to the job's version; the edit that took it there, if known.
+std::optional<TextEdit> bring_up_to_date(std::string& text, bool& text_known, const std::string* whole,
+                                         const std::vector<MarkdownWorker::Patch>& patches) {
+  std::optional<TextEdit> edit;
+  if (whole != nullptr) {
+    if (text_known) edit = difference(text, *whole);
+    text.assign(*whole);
+    text_known = true;
+  }
+  if (!text_known) return std::nullopt;
+  for (const MarkdownWorker::Patch& p : patches) {
+    if (p.at > text.size() || p.removed > text.size() - p.at) {
+      text_known = false;
+      throw std::out_of_range("an edit lies outside the text");
+    }
+    text.replace(p.at, p.removed, p.inserted);
+    const TextEdit e{p.at, p.removed, p.inserted.size()};
+    edit = edit ? then(*edit, e) : e;
+  }
+  return edit;
+}
+
+}  // namespace
+
 void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
   IncrementalMarkdown engine;
+  std::string text;  // the document as the edits so far made it
+  bool text_known = false;
   std::unique_lock lock(shared->mutex);
   for (;;) {
     shared->changed.wait(lock, [&] { return shared->stopping || shared->pending || !shared->spent.empty(); });
@@ -102,8 +155,11 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
       lock.lock();
       continue;
     }
-    auto [revision, text] = std::move(*shared->pending);
+    Shared::Job job = std::move(*shared->pending);
     shared->pending.reset();
+    // Edits of a text this thread lost wait for the whole text.
+    if (!text_known && !job.text) continue;
+    const std::uint64_t revision = job.revision;
     shared->running = revision;
     if (std::exchange(shared->start_over, false)) engine.reset();
     lock.unlock();
@@ -111,7 +167,9 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
     std::optional<ModelChange> change;
     std::optional<std::string> failure;
     try {
-      change = engine.update(std::move(text));
+      const std::optional<TextEdit> edit = bring_up_to_date(text, text_known, job.text.get(), job.patches);
+      job = {};  // the snapshot goes, while the owner may reuse it
+      change = engine.update(text, edit);
     } catch (const std::exception& e) {
       failure = e.what();
     } catch (...) {
@@ -128,6 +186,7 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
       shared->finished = revision;
     }
     if (failure) shared->failure = std::move(failure);
+    if (!text_known) shared->needs_text = true;
     shared->changed.notify_all();
     if (shared->wake) shared->wake();
   }

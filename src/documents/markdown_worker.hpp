@@ -1,7 +1,9 @@
 #pragma once
-// The Markdown step's thread. It turns snapshots of the document into
-// changes of the model, one at a time; of the snapshots waiting only the
-// latest is parsed. A finished change wakes the owner through `wake`.
+// The Markdown step's thread. It keeps its own copy of the document,
+// brought up to date by a snapshot of the whole text or by the edits since
+// the last one, and turns it into changes of the model, one at a time; of
+// the versions waiting only the latest is parsed. A finished change wakes
+// the owner through `wake`.
 //
 // Going away never waits for a parse: an idle thread is joined, a busy one
 // is left to finish on its own data and end without a word.
@@ -30,8 +32,20 @@ class MarkdownWorker {
   MarkdownWorker(const MarkdownWorker&) = delete;
   MarkdownWorker& operator=(const MarkdownWorker&) = delete;
 
-  // Replaces whatever snapshot still waits.
+  // An edit with its bytes: [at, at + removed) of the text give way to `inserted`.
+  struct Patch {
+    std::size_t at = 0;
+    std::size_t removed = 0;
+    std::string inserted;
+  };
+
+  // Replaces whatever still waits.
   void submit(std::uint64_t revision, std::shared_ptr<const std::string> text);
+  // The text of the revision handed over last, edited; waits with it.
+  void submit_edit(std::uint64_t revision, Patch patch);
+  // The thread's copy went astray (an edit did not fit it): the next
+  // handover must be the whole text. Asks once.
+  bool take_needs_text();
   // Parsing, or a snapshot waiting.
   bool busy() const;
   // Until the change of `revision` or a later one (or a failure) is ready,

@@ -17,5 +17,6 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/preview_builder.cpp
   src/documents/preview_metrics.cpp
   src/documents/table_limit.cpp
+  src/documents/text_edits.cpp
   src/documents/word_count.cpp
 )

@@ -143,6 +143,21 @@ struct FileNode {
   bool operator==(const FileNode&) const = default;
 };
 
+// An edit in place: the bytes [at, at + removed) of the text gave way to
+// `inserted` bytes.
+struct TextEdit {
+  std::size_t at = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+  bool operator==(const TextEdit&) const = default;
+};
+
+// An edit with the revision it made.
+struct RevisionEdit {
+  std::uint64_t revision = 0;
+  TextEdit edit;
+};
+
 class MarkdownWorker;
 
 // The Markdown step's own books: its worker thread, started by the first
@@ -151,8 +166,9 @@ class MarkdownWorker;
 struct MarkdownStep {
   std::shared_ptr<MarkdownWorker> worker;
   std::uint64_t handed = 0;
-  // Texts handed over before; one the worker let go of takes the next copy,
-  // so a long text is copied into memory already in use.
+  std::size_t handed_size = 0;  // of the text handed last
+  // A whole text handed over before; once the worker let go of it, it takes
+  // the next copy, so a long text is copied into memory already in use.
   std::vector<std::shared_ptr<std::string>> snapshots;
   // How long a frame waits for the parse it just handed over before it
   // draws the model it has; infinity waits until the parse is done (tests).
@@ -164,6 +180,7 @@ struct MarkdownStep {
     if (this != &other) {
       worker.reset();
       handed = 0;
+      handed_size = 0;
       snapshots.clear();
       wait_seconds = other.wait_seconds;
     }
@@ -179,6 +196,10 @@ struct App {
   // Bumped by every change of `document` (the editor, the editing operations,
   // the document commands): consumers compare it instead of the text.
   std::uint64_t revision = 1;
+  // The edits in place of the latest revisions, oldest first (a revision may
+  // have several). A revision missing here replaced the text some other way:
+  // who follows the text by its edits then takes it whole.
+  std::vector<RevisionEdit> edits;
   bool dirty = false;
   std::optional<Selection> selection;
   std::optional<std::filesystem::path> current_file;

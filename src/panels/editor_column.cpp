@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "documents/text_edits.hpp"
 #include "panels/editor_geometry.hpp"
 #include "widgets/color.hpp"
 #include "widgets/style.hpp"
@@ -40,6 +41,7 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   ui::end_region(ctx);
 
   if (response.changed) app.dirty = true;
+  for (const ui::TextReplacement& e : response.edits) note_edit(app, {e.at, e.removed, e.inserted});
   if (response.cursor_range) {
     const auto [anchor, cursor] = *response.cursor_range;
     app.selection = Selection{std::min(anchor, cursor), std::max(anchor, cursor)};

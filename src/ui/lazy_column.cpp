@@ -38,18 +38,32 @@ struct LazyColumn::State {
     extents.assign(item_keys.size(), Extent{});
   }
 
-  // Items that kept their key keep their extent, wherever they moved.
+  // Items that kept their key keep their extent, wherever they moved. Only
+  // the span between the common ends changed, and what moved lies in it:
+  // an edit of a long column costs the edit.
   void rekey(std::span<const std::uint64_t> item_keys) {
+    const std::size_t shorter = std::min(keys.size(), item_keys.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && keys[prefix] == item_keys[prefix]) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && keys[keys.size() - 1 - suffix] == item_keys[item_keys.size() - 1 - suffix]) {
+      ++suffix;
+    }
+    const std::size_t old_end = keys.size() - suffix, new_end = item_keys.size() - suffix;
     std::unordered_map<std::uint64_t, Extent> known;
-    known.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    known.reserve(old_end - prefix);
+    for (std::size_t i = prefix; i < old_end; ++i) {
       if (extents[i].rest >= 0) known.emplace(keys[i], extents[i]);
     }
-    keys.assign(item_keys.begin(), item_keys.end());
-    extents.assign(keys.size(), Extent{});
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (auto it = known.find(keys[i]); it != known.end()) extents[i] = it->second;
+    std::vector<Extent> middle(new_end - prefix);
+    for (std::size_t i = prefix; i < new_end; ++i) {
+      if (auto it = known.find(item_keys[i]); it != known.end()) middle[i - prefix] = it->second;
     }
+    const auto at = static_cast<std::ptrdiff_t>(prefix);
+    keys.erase(keys.begin() + at, keys.begin() + static_cast<std::ptrdiff_t>(old_end));
+    keys.insert(keys.begin() + at, item_keys.begin() + at, item_keys.begin() + static_cast<std::ptrdiff_t>(new_end));
+    extents.erase(extents.begin() + at, extents.begin() + static_cast<std::ptrdiff_t>(old_end));
+    extents.insert(extents.begin() + at, middle.begin(), middle.end());
   }
 };
 

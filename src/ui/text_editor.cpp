@@ -227,6 +227,7 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
 
   r.rect = rect;
   r.changed = f.changed();
+  r.edits = f.take_edits();
   if (options.revision != nullptr) {
     if (r.changed) ++*options.revision;
     s.seen_revision = *options.revision;

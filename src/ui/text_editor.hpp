@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/context.hpp"
 #include "ui/layout.hpp"
@@ -54,9 +55,20 @@ struct TextEditorOptions {
   std::uint64_t* revision = nullptr;
 };
 
+// One replacement in the text: bytes [at, at + removed) gave way to
+// `inserted` bytes.
+struct TextReplacement {
+  std::size_t at = 0;
+  std::size_t removed = 0;
+  std::size_t inserted = 0;
+};
+
 struct TextEditorResponse {
   ImRect rect;
   bool changed = false;  // the user edited the text in this frame
+  // The user's edits of this frame in the order made, so the owner can
+  // follow the text without comparing it.
+  std::vector<TextReplacement> edits;
   bool has_focus = false;
   bool gained_focus = false;
   bool lost_focus = false;

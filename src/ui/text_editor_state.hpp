@@ -66,6 +66,7 @@ class EditorFrame {
   const std::string& text() const { return text_; }
   const TextLayout& layout() const { return s_.layout; }
   bool changed() const { return changed_; }
+  std::vector<TextReplacement> take_edits() { return std::move(edits_); }
 
   // Takes in a replacement the owner made since the last frame; true when
   // there was one. The state's widths must already be those of `key`.
@@ -113,6 +114,7 @@ class EditorFrame {
   TextEditorState& s_;
   std::string& text_;
   bool changed_ = false;
+  std::vector<TextReplacement> edits_;
 };
 
 // text_editor_keys.cpp: acts on this frame's keys and characters in the

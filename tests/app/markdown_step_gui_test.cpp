@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/app_frames.hpp"
 #include "app/frame_update.hpp"
 #include "documents/block_hash.hpp"
 #include "documents/markdown_worker.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
+#include "documents/text_edits.hpp"
+#include "documents/word_count.hpp"
+#include "ui/run_probe.hpp"
 
 namespace ondrel {
 namespace {
@@ -79,6 +84,96 @@ TEST(MarkdownStep, ACopyOfTheAppBuildsItsOwnModel) {
   App copy = f.app;
   EXPECT_FALSE(copy.markdown.worker);
   EXPECT_EQ(copy.preview_blocks, f.app.preview_blocks);
+}
+
+// The editor's keystrokes, undo included, reach the worker and the word
+// count as edits: after each, the preview, outline and count are those of
+// the whole text.
+TEST(MarkdownStep, KeystrokesReachTheModelAndTheCountAsEdits) {
+  AppFrames f;
+  f.app.document = "# Title\n\nfirst paragraph of words\n\n- item\n- item two\n\nlast words\n";
+  ++f.app.revision;
+  f.frame();
+  f.click({700, 120});  // into the editor
+  const struct {
+    char32_t typed;
+    int key;
+    int mods;
+  } steps[] = {{U'x', 0, 0},  {0, GLFW_KEY_ENTER, 0}, {0, GLFW_KEY_ENTER, 0},     {U'#', 0, 0},
+               {U' ', 0, 0},  {U'\u4e2d', 0, 0},      {0, GLFW_KEY_BACKSPACE, 0}, {0, GLFW_KEY_Z, ui::kModCtrl},
+               {U'-', 0, 0},  {U' ', 0, 0},           {0, GLFW_KEY_BACKSPACE, 0}, {0, GLFW_KEY_DELETE, 0}};
+  for (const auto& step : steps) {
+    const std::uint64_t before = f.app.revision;
+    if (step.typed != 0) f.ctx.input().chars.push_back(step.typed);
+    if (step.key != 0) f.ctx.input().key_presses.push_back({step.key, step.mods});
+    f.frame();
+    ASSERT_GT(f.app.revision, before) << step.key;
+    EXPECT_TRUE(edit_since(f.app, before)) << "the editor noted no edit";
+    f.frame();  // hands it over, and the bar counts it
+    EXPECT_EQ(f.app.parsed_revision, f.app.revision);
+    EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document)) << f.app.document;
+    EXPECT_EQ(f.app.outline, build_outline(f.app.document)) << f.app.document;
+    const std::string count = word_count_text(count_words(f.app.document), Language::English);
+    const auto texts = ui::test::drawn_texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& run) { return run.text == count; }))
+        << count << " for " << f.app.document;
+  }
+}
+
+// Edits handed over one after another, some waiting together: the model of
+// the edited text, spliced rather than built whole.
+TEST(MarkdownWorker, EditsHandedOverGiveTheModelOfTheEditedText) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "## Part " + std::to_string(i) + "\n\nwords " + std::to_string(i) + "\n\n";
+  MarkdownWorker worker([] {});
+  worker.submit(1, std::make_shared<const std::string>(text));
+  ASSERT_TRUE(worker.wait_for(1, std::chrono::nanoseconds::max()));
+  std::vector<Block> blocks;
+  std::vector<std::uint64_t> keys;
+  std::vector<OutlineEntry> outline;
+  const auto apply = [&] {
+    std::vector<MarkdownWorker::Result> results = worker.take();
+    for (MarkdownWorker::Result& r : results) apply_change(r.change, blocks, keys, outline);
+    return results;
+  };
+  apply();
+  std::uint64_t revision = 1;
+  for (int i = 0; i < 30; ++i) {
+    const std::size_t at = text.size() / 3 + static_cast<std::size_t>(i) * 7;
+    const std::string inserted = i % 5 == 0 ? "\n\n# New\n\n" : "y";
+    text.replace(at, i % 3, inserted);
+    worker.submit_edit(++revision, {at, static_cast<std::size_t>(i % 3), inserted});
+    if (i % 4 == 0) {
+      ASSERT_TRUE(worker.wait_for(revision, std::chrono::nanoseconds::max()));
+      const auto results = apply();
+      ASSERT_FALSE(results.empty());
+      EXPECT_FALSE(results.back().change.full);
+    }
+  }
+  ASSERT_TRUE(worker.wait_for(revision, std::chrono::nanoseconds::max()));
+  apply();
+  EXPECT_FALSE(worker.take_failure());
+  EXPECT_EQ(blocks, build_preview(text));
+  EXPECT_EQ(outline, build_outline(text));
+}
+
+TEST(MarkdownWorker, AnEditOutsideItsTextIsReportedAndTheWholeTextMendsIt) {
+  MarkdownWorker worker([] {});
+  worker.submit(1, std::make_shared<const std::string>("# one\n"));
+  ASSERT_TRUE(worker.wait_for(1, std::chrono::nanoseconds::max()));
+  worker.take();
+  EXPECT_FALSE(worker.take_needs_text());
+  worker.submit_edit(2, {100, 0, "x"});
+  ASSERT_TRUE(worker.wait_for(2, std::chrono::nanoseconds::max()));
+  EXPECT_TRUE(worker.take_failure());
+  EXPECT_TRUE(worker.take_needs_text());
+  EXPECT_FALSE(worker.take_needs_text());  // asked once
+  worker.submit(3, std::make_shared<const std::string>("# two\n"));
+  ASSERT_TRUE(worker.wait_for(3, std::chrono::nanoseconds::max()));
+  const auto results = worker.take();
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.back().revision, 3u);
+  EXPECT_EQ(results.back().change.outline.inserted, build_outline("# two\n"));
 }
 
 TEST(MarkdownWorker, ClosingWithAParseInFlightReturnsAndLosesNothing) {

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "documents/text_edits.hpp"
+
 namespace ondrel {
 namespace {
 
@@ -50,6 +52,17 @@ TEST_P(Editing, ChangesTextAndSelection) {
   EXPECT_EQ(app.dirty, app.document != c.document || c.selection.has_value());
   // What an operation did, the editor's cursor follows.
   EXPECT_EQ(app.editor_takes_selection, app.dirty);
+  // And the Markdown worker and the word count, by the edit it noted.
+  if (app.revision != 1) {
+    const std::optional<TextEdit> edit = edit_since(app, 1);
+    ASSERT_TRUE(edit);
+    const std::string before = c.document;
+    ASSERT_LE(edit->at + edit->removed, before.size());
+    ASSERT_LE(edit->at + edit->inserted, app.document.size());
+    EXPECT_EQ(before.substr(0, edit->at) + app.document.substr(edit->at, edit->inserted) +
+                  before.substr(edit->at + edit->removed),
+              app.document);
+  }
 }
 
 Selection at(std::size_t i) { return Selection{i, i}; }

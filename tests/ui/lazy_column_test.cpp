@@ -88,5 +88,21 @@ TEST(LazyColumn, OnlyChangedItemsAreMeasuredAgain) {
   EXPECT_FLOAT_EQ(c.end, lazy_end);
 }
 
+TEST(LazyColumn, ItemsThatMovedFarKeepTheirExtent) {
+  Headless h;
+  Column c(500);
+  for (int i = 0; i < 3; ++i) h.frame([&] { c.draw(h.ctx); });
+  const int visible = c.laid_out;
+  const float end = c.end;
+  // A block cut and pasted further down, and the two ends swapped.
+  const std::uint64_t moved = c.keys[300];
+  c.keys.erase(c.keys.begin() + 300);
+  c.keys.insert(c.keys.begin() + 480, moved);
+  std::swap(c.keys[200], c.keys[490]);
+  h.frame([&] { c.draw(h.ctx); });
+  EXPECT_EQ(c.laid_out, visible);
+  EXPECT_FLOAT_EQ(c.end, end);
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,0 +1,72 @@
+#include "documents/text_edits.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ondrel {
+
+namespace {
+
+// Enough for the edits of many frames; consumers look every frame.
+constexpr std::size_t kKeptEdits = 64;
+
+}  // namespace
+
+void note_edit(App& app, const TextEdit& edit) {
+  // A revision goes whole, or a consumer would miss part of it.
+  while (app.edits.size() >= kKeptEdits) {
+    const std::uint64_t oldest = app.edits.front().revision;
+    std::erase_if(app.edits, [&](const RevisionEdit& e) { return e.revision == oldest; });
+  }
+  app.edits.push_back({app.revision, edit});
+}
+
+std::optional<TextEdit> edit_since(const App& app, std::uint64_t seen) {
+  if (seen >= app.revision) return std::nullopt;
+  const auto first = std::find_if(app.edits.begin(), app.edits.end(),
+                                  [&](const RevisionEdit& e) { return e.revision > seen; });
+  std::optional<TextEdit> edit;
+  std::uint64_t expected = seen + 1;
+  for (auto it = first; it != app.edits.end(); ++it) {
+    // Revisions only grow: one skipped was no edit in place.
+    if (it->revision != expected && it->revision != expected - 1) return std::nullopt;
+    if (it->revision == expected) ++expected;
+    edit = edit ? then(*edit, it->edit) : it->edit;
+  }
+  if (expected != app.revision + 1) return std::nullopt;
+  return edit;
+}
+
+TextEdit then(const TextEdit& first, const TextEdit& second) {
+  // In the coordinates of the text between the two: first's new bytes are
+  // [first.at, mid), second's old ones [second.at, second_old_end).
+  const std::size_t mid = first.at + first.inserted;
+  const std::size_t second_old_end = second.at + second.removed;
+  const std::size_t at = std::min(first.at, second.at);
+  const std::size_t end = std::max(mid, second_old_end);
+  // Before the first edit the span [at, end) was shorter or longer by what it changed.
+  const std::size_t old_end = end - first.inserted + first.removed;
+  const std::size_t new_end = end - second.removed + second.inserted;
+  return {at, old_end - at, new_end - at};
+}
+
+// Compares in blocks first: typing into 10 MB leaves 10 MB to compare.
+TextEdit difference(std::string_view before, std::string_view after) {
+  constexpr std::size_t kBlock = 256;
+  const std::size_t shorter = std::min(before.size(), after.size());
+  std::size_t prefix = 0;
+  while (prefix + kBlock <= shorter && std::memcmp(before.data() + prefix, after.data() + prefix, kBlock) == 0) {
+    prefix += kBlock;
+  }
+  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+  const std::size_t room = shorter - prefix;
+  std::size_t suffix = 0;
+  while (suffix + kBlock <= room && std::memcmp(before.data() + before.size() - suffix - kBlock,
+                                                after.data() + after.size() - suffix - kBlock, kBlock) == 0) {
+    suffix += kBlock;
+  }
+  while (suffix < room && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
+  return {prefix, before.size() - suffix - prefix, after.size() - suffix - prefix};
+}
+
+}  // namespace ondrel
