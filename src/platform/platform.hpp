@@ -107,6 +107,9 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   std::span<const unsigned char> bytes() const { return {static_cast<const unsigned char*>(data_), size_}; }
+  // Lets the system drop the pages read so far; touching them again reads
+  // them back from the file cache.
+  void release_pages() const;
 
  private:
   const void* data_;

@@ -357,6 +357,10 @@ MappedFile::~MappedFile() {
   if (size_ > 0) ::munmap(const_cast<void*>(data_), size_);
 }
 
+void MappedFile::release_pages() const {
+  if (size_ > 0) ::madvise(const_cast<void*>(data_), size_, MADV_DONTNEED);
+}
+
 void return_free_memory() { malloc_trim(0); }
 
 Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {

@@ -417,6 +417,11 @@ MappedFile::~MappedFile() {
   if (data_ != nullptr) UnmapViewOfFile(data_);
 }
 
+// Unlocking pages that were never locked takes them out of the working set.
+void MappedFile::release_pages() const {
+  if (data_ != nullptr) VirtualUnlock(const_cast<void*>(data_), size_);
+}
+
 void return_free_memory() { HeapCompact(GetProcessHeap(), 0); }
 
 Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {

@@ -130,7 +130,7 @@ std::optional<FontData> FontManager::map_file(const std::filesystem::path& path,
   if (!ec) {
     if (const auto it = mapped_.find(path); it != mapped_.end() && it->second.size == size &&
                                             it->second.modified == modified) {
-      if (std::shared_ptr<const void> keeper = it->second.keeper.lock()) {
+      if (std::shared_ptr<const ondrel::platform::MappedFile> keeper = it->second.keeper.lock()) {
         return FontData{it->second.bytes, std::move(keeper), face_index};
       }
     }
@@ -314,6 +314,11 @@ bool FontManager::rebuild() {
   if (!needs_rebuild()) return false;
   const auto start = std::chrono::steady_clock::now();
   if (full_needed_ || !add_in_place()) full_build();
+  // Baking read much of the font files (a CJK collection most); until the
+  // next bake only the atlas is needed.
+  for (const auto& [path, mapped] : mapped_) {
+    if (const auto file = mapped.keeper.lock()) file->release_pages();
+  }
   ++rebuild_count_;
   last_rebuild_ms_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

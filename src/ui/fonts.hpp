@@ -25,6 +25,10 @@
 #include "ui/glyph_atlas.hpp"
 #include "ui/style.hpp"
 
+namespace ondrel::platform {
+class MappedFile;
+}
+
 namespace ui {
 
 struct FontData {
@@ -124,7 +128,7 @@ class FontManager {
     int last_used = 0;
   };
   struct MappedFile {
-    std::weak_ptr<const void> keeper;
+    std::weak_ptr<const ondrel::platform::MappedFile> keeper;
     std::span<const unsigned char> bytes;
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified;

@@ -30,6 +30,19 @@ TEST(ReadTextFile, GivesBytesUnchangedAndRejectsInvalidUtf8) {
   EXPECT_FALSE(read_text_file(dir.path()));  // a folder is no document
 }
 
+TEST(MapFile, ReleasedPagesReadBackTheSameBytes) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; content.size() < 3 * 4096 + 17; ++i) content += std::to_string(i) + ' ';
+  const auto file = map_file(dir.write("font.bin", content));
+  ASSERT_TRUE(file);
+  const auto bytes = file.value()->bytes();
+  ASSERT_EQ(std::string(bytes.begin(), bytes.end()), content);
+  file.value()->release_pages();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+  EXPECT_FALSE(map_file(dir.path()));  // a folder maps like it reads: not at all
+}
+
 TEST(WriteFileReplacing, ReplacesWholeAndLeavesNoTemporaryFile) {
   TempDir dir;
   const auto path = dir.write("doc.md", "old old old");

@@ -414,6 +414,16 @@ void read_text_and_bytes() {
   for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('a' + i % 26);
   Result<std::string> whole = read_text_file(dir.write(L"big.md", big));
   CHECK(whole.ok() && whole.value() == big);
+
+  // A mapping reads the same bytes, also after its pages were let go.
+  auto mapped = map_file(dir.path() / L"big.md");
+  CHECK(mapped.ok());
+  if (mapped) {
+    const auto bytes = mapped.value()->bytes();
+    CHECK(std::string(bytes.begin(), bytes.end()) == big);
+    mapped.value()->release_pages();
+    CHECK(std::string(bytes.begin(), bytes.end()) == big);
+  }
 }
 
 // --- writing ---
