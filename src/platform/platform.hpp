@@ -97,6 +97,11 @@ bool look_up(void* library, const char* symbol, F& function) {
 Result<std::string> read_text_file(const fs::path& path);
 Result<std::string> read_binary_file(const fs::path& path);
 
+// Lets the system drop the pages of `bytes` read so far; touching them again
+// reads them back from the file cache. Only for read-only bytes that come
+// from a file: a mapped file, or the program's own constant data.
+void release_file_pages(std::span<const unsigned char> bytes);
+
 // A file mapped read-only into memory: its pages are shared with the
 // system's file cache and read only when touched, so large font files cost
 // no heap. The mapping lives as long as the object.
@@ -107,9 +112,8 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
   std::span<const unsigned char> bytes() const { return {static_cast<const unsigned char*>(data_), size_}; }
-  // Lets the system drop the pages read so far; touching them again reads
-  // them back from the file cache.
-  void release_pages() const;
+  // Lets the system drop the pages read so far (see release_file_pages).
+  void release_pages() const { release_file_pages(bytes()); }
 
  private:
   const void* data_;

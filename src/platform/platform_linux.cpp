@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -357,8 +358,12 @@ MappedFile::~MappedFile() {
   if (size_ > 0) ::munmap(const_cast<void*>(data_), size_);
 }
 
-void MappedFile::release_pages() const {
-  if (size_ > 0) ::madvise(const_cast<void*>(data_), size_, MADV_DONTNEED);
+void release_file_pages(std::span<const unsigned char> bytes) {
+  // Whole pages inside the bytes only: a neighbour's pages are not ours to drop.
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(bytes.data()) + bytes.size()) / page * page;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 void return_free_memory() { malloc_trim(0); }

@@ -418,8 +418,8 @@ MappedFile::~MappedFile() {
 }
 
 // Unlocking pages that were never locked takes them out of the working set.
-void MappedFile::release_pages() const {
-  if (data_ != nullptr) VirtualUnlock(const_cast<void*>(data_), size_);
+void release_file_pages(std::span<const unsigned char> bytes) {
+  if (!bytes.empty()) VirtualUnlock(const_cast<unsigned char*>(bytes.data()), bytes.size());
 }
 
 void return_free_memory() { HeapCompact(GetProcessHeap(), 0); }

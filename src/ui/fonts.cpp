@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 #include "assets/assets.hpp"
@@ -51,6 +52,16 @@ FontData embedded(const char* name) {
   FontData data;
   if (auto bytes = ondrel::assets::find(name)) data.bytes = *bytes;
   return data;
+}
+
+// Bytes of a face compiled into the program (constant data of its file).
+bool is_embedded(std::span<const unsigned char> bytes) {
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+  for (const ondrel::assets::Asset& asset : ondrel::assets::all()) {
+    const auto from = reinterpret_cast<std::uintptr_t>(asset.bytes.data());
+    if (at >= from && at + bytes.size() <= from + asset.bytes.size()) return !bytes.empty();
+  }
+  return false;
 }
 
 bool same_data(const FontDefinitions& a, const FontDefinitions& b) {
@@ -318,6 +329,9 @@ bool FontManager::rebuild() {
   // next bake only the atlas is needed.
   for (const auto& [path, mapped] : mapped_) {
     if (const auto file = mapped.keeper.lock()) file->release_pages();
+  }
+  for (const auto& [name, data] : definitions_.data) {
+    if (data.keeper == nullptr && is_embedded(data.bytes)) ondrel::platform::release_file_pages(data.bytes);
   }
   ++rebuild_count_;
   last_rebuild_ms_ =

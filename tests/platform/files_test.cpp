@@ -38,6 +38,8 @@ TEST(MapFile, ReleasedPagesReadBackTheSameBytes) {
   ASSERT_TRUE(file);
   const auto bytes = file.value()->bytes();
   ASSERT_EQ(std::string(bytes.begin(), bytes.end()), content);
+  release_file_pages(bytes.subspan(100, 2 * 4096 + 5));  // not on page edges
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
   file.value()->release_pages();
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
   EXPECT_FALSE(map_file(dir.path()));  // a folder maps like it reads: not at all
