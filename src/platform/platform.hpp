@@ -152,5 +152,7 @@ struct Hooks {
 // Each hook that is set replaces the system's answer; nullptr restores the
 // system. The hooks must outlive their installation.
 void set_hooks(const Hooks* hooks);
+// The hooks installed, or nullptr.
+const Hooks* current_hooks();
 
 }  // namespace ondrel::platform

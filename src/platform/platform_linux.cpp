@@ -11,23 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <random>
 
 #include "platform/platform.hpp"
-#include "text/utf8.hpp"
 
 namespace ondrel::platform {
 
 namespace {
-
-// Mutable global of the platform layer: the test seam.
-std::atomic<const Hooks*> g_hooks{nullptr};
-
-const Hooks* hooks() { return g_hooks.load(std::memory_order_acquire); }
 
 IoError errno_error(int code) { return IoError{std::strerror(code)}; }
 
@@ -273,38 +266,38 @@ void sync_folder(const fs::path& folder) {
 }  // namespace
 
 std::optional<fs::path> settings_folder() {
-  if (const Hooks* h = hooks(); h && h->settings_folder) return h->settings_folder();
+  if (const Hooks* h = current_hooks(); h && h->settings_folder) return h->settings_folder();
   return xdg_folder("XDG_CONFIG_HOME", ".config");
 }
 
 std::optional<fs::path> state_folder() {
-  if (const Hooks* h = hooks(); h && h->state_folder) return h->state_folder();
+  if (const Hooks* h = current_hooks(); h && h->state_folder) return h->state_folder();
   return xdg_folder("XDG_STATE_HOME", ".local/state");
 }
 
 bool system_prefers_dark() {
-  if (const Hooks* h = hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
+  if (const Hooks* h = current_hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
   if (std::optional<bool> portal = portal_prefers_dark()) return *portal;
   return gsettings_prefers_dark().value_or(false);
 }
 
 std::optional<fs::path> open_file_dialog(const FileFilter& filter) {
-  if (const Hooks* h = hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
+  if (const Hooks* h = current_hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
   return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "_Open", &filter, {});
 }
 
 std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name) {
-  if (const Hooks* h = hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
+  if (const Hooks* h = current_hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
   return run_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", "_Save", &filter, default_name);
 }
 
 std::optional<fs::path> choose_folder_dialog() {
-  if (const Hooks* h = hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
+  if (const Hooks* h = current_hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
   return run_chooser(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Select Folder", "_Select", nullptr, {});
 }
 
 void open_url(const std::string& url) {
-  if (const Hooks* h = hooks(); h && h->open_url) return h->open_url(url);
+  if (const Hooks* h = current_hooks(); h && h->open_url) return h->open_url(url);
   // One argument vector, no shell; GLib reaps the child through a double fork.
   gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
   g_spawn_async(nullptr, argv, nullptr,
@@ -385,12 +378,6 @@ Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {
   return std::make_shared<const MappedFile>(data, size);
 }
 
-Result<std::string> read_text_file(const fs::path& path) {
-  Result<std::string> bytes = read_binary_file(path);
-  if (bytes && !utf8::is_valid(bytes.value())) return IoError{"stream did not contain valid UTF-8"};
-  return bytes;
-}
-
 std::optional<IoError> create_folders(const fs::path& folder) {
   if (folder.empty()) return std::nullopt;
   std::error_code ec;
@@ -466,7 +453,5 @@ void* load_library(std::string_view name, int version) {
 void* library_symbol(void* library, const char* symbol) {
   return library == nullptr ? nullptr : dlsym(library, symbol);
 }
-
-void set_hooks(const Hooks* hooks) { g_hooks.store(hooks, std::memory_order_release); }
 
 }  // namespace ondrel::platform

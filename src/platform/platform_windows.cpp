@@ -17,7 +17,6 @@
 #include <shobjidl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <random>
 #include <vector>
 
@@ -98,11 +97,6 @@ namespace {
 using windows::narrow;
 using windows::system_error_text;
 using windows::widen;
-
-// The one mutable global of the platform layer: the test seam.
-std::atomic<const Hooks*> g_hooks{nullptr};
-
-const Hooks* hooks() { return g_hooks.load(std::memory_order_acquire); }
 
 IoError win_error(DWORD code) { return IoError{system_error_text(code)}; }
 IoError last_error() { return win_error(GetLastError()); }
@@ -349,7 +343,7 @@ std::optional<IoError> create_folder_chain(const fs::path& folder) {
 }  // namespace
 
 std::optional<fs::path> settings_folder() {
-  if (const Hooks* h = hooks(); h && h->settings_folder) return h->settings_folder();
+  if (const Hooks* h = current_hooks(); h && h->settings_folder) return h->settings_folder();
   const std::optional<fs::path> roaming = known_folder(FOLDERID_RoamingAppData);
   const std::optional<fs::path> local = known_folder(FOLDERID_LocalAppData);
   if (!roaming || !local) return std::nullopt;
@@ -357,34 +351,34 @@ std::optional<fs::path> settings_folder() {
 }
 
 std::optional<fs::path> state_folder() {
-  if (const Hooks* h = hooks(); h && h->state_folder) return h->state_folder();
+  if (const Hooks* h = current_hooks(); h && h->state_folder) return h->state_folder();
   const std::optional<fs::path> local = known_folder(FOLDERID_LocalAppData);
   if (!local) return std::nullopt;
   return *local / L"ondrel";
 }
 
 bool system_prefers_dark() {
-  if (const Hooks* h = hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
+  if (const Hooks* h = current_hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
   return registry_prefers_dark();
 }
 
 std::optional<fs::path> open_file_dialog(const FileFilter& filter) {
-  if (const Hooks* h = hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
+  if (const Hooks* h = current_hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
   return run_dialog(DialogKind::Open, &filter, {});
 }
 
 std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name) {
-  if (const Hooks* h = hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
+  if (const Hooks* h = current_hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
   return run_dialog(DialogKind::Save, &filter, default_name);
 }
 
 std::optional<fs::path> choose_folder_dialog() {
-  if (const Hooks* h = hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
+  if (const Hooks* h = current_hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
   return run_dialog(DialogKind::Folder, nullptr, {});
 }
 
 void open_url(const std::string& url) {
-  if (const Hooks* h = hooks(); h && h->open_url) return h->open_url(url);
+  if (const Hooks* h = current_hooks(); h && h->open_url) return h->open_url(url);
   // Some URL handlers are COM objects; the address is the one file argument.
   ComScope com;
   const std::wstring wide = widen(url);
@@ -439,12 +433,6 @@ Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {
   const void* view = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
   if (view == nullptr) return last_error();
   return std::make_shared<const MappedFile>(view, static_cast<std::size_t>(size.QuadPart));
-}
-
-Result<std::string> read_text_file(const fs::path& path) {
-  Result<std::string> bytes = read_binary_file(path);
-  if (bytes && !utf8::is_valid(bytes.value())) return IoError{"stream did not contain valid UTF-8"};
-  return bytes;
 }
 
 std::optional<IoError> create_folders(const fs::path& folder) {
@@ -529,7 +517,5 @@ void* library_symbol(void* library, const char* symbol) {
   if (library == nullptr) return nullptr;
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
 }
-
-void set_hooks(const Hooks* hooks) { g_hooks.store(hooks, std::memory_order_release); }
 
 }  // namespace ondrel::platform
