@@ -18,7 +18,7 @@
 #include "app/app_frames.hpp"
 #include "text/utf8.hpp"
 #include "ui/context.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include in src/ points up the layers: each folder may include
-# only itself and the folders listed for it here.
+# only itself and the folders listed for it here. A forward declaration of a
+# type another folder defines counts as an include of that folder.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -20,6 +21,11 @@ declare -A allowed=(
   [main]="app"
 )
 
+# Where each class or struct is defined in a header: "Name folder" lines.
+definitions=$(grep -rnoE --include='*.hpp' --include='*.inc' \
+    '^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[^;]*\{' . |
+  sed -E 's#^\./([^/]+)/[^:]*:[0-9]+:[[:space:]]*(class|struct)[[:space:]]+([A-Za-z_][A-Za-z0-9_]*).*#\3 \1#' | sort -u)
+
 status=0
 for dir in */; do
   dir=${dir%/}
@@ -35,7 +41,19 @@ for dir in */; do
       echo "src/$file:$line: $dir/ may not include \"$target\""
       status=1
     fi
-  done < <(grep -rnoE '^#include "[^"]+"' "$dir" | sed -E 's/#include "([^"]+)"/\1/')
+  done < <(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$dir" |
+    sed -E 's/[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"/\1/')
+  while IFS=: read -r file line name; do
+    grep -qx "$name $dir" <<<"$definitions" && continue
+    while read -r type to; do
+      [[ "$type" == "$name" ]] || continue
+      if [[ " ${allowed[$dir]} " != *" $to "* ]]; then
+        echo "src/$file:$line: $dir/ may not declare $name, a type of $to/"
+        status=1
+      fi
+    done <<<"$definitions"
+  done < <(grep -rnoE '^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*;' "$dir" |
+    sed -E 's/[[:space:]]*(class|struct)[[:space:]]+([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*;/\2/')
 done
 if [ "$status" -eq 0 ]; then echo "layers: every include points down"; fi
 exit "$status"

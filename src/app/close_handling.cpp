@@ -5,7 +5,7 @@
 #include "documents/document_commands.hpp"
 #include "labels/labels.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/popups.hpp"
 #include "ui/text.hpp"

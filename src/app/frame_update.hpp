@@ -4,7 +4,7 @@
 #include "model/app.hpp"
 #include "labels/labels.hpp"
 #include "ui/context.hpp"
-#include "ui/panels.hpp"
+#include "ui/side_panels.hpp"
 
 namespace ondrel {
 

@@ -7,7 +7,7 @@
 #include "app/frame_update.hpp"
 #include "widgets/icons.hpp"
 #include "theme/cjk_fonts.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace ondrel {
 

@@ -8,7 +8,7 @@
 #include "documents/document_commands.hpp"
 #include "widgets/persist.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "widgets/theme_widgets.hpp"
 #include "ui/layout.hpp"
 #include "ui/popups.hpp"

@@ -5,7 +5,7 @@
 #include "documents/text_edits.hpp"
 #include "panels/editor_geometry.hpp"
 #include "widgets/color.hpp"
-#include "widgets/style.hpp"
+#include "widgets/theme_style.hpp"
 #include "ui/layout.hpp"
 #include "ui/text_editor.hpp"
 

@@ -8,7 +8,7 @@
 #include "labels/labels.hpp"
 #include "platform/platform.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"

@@ -6,7 +6,7 @@
 #include "widgets/widgets.hpp"
 #include "panels/panel_header.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"

@@ -1,7 +1,7 @@
 #include "panels/panel_header.hpp"
 
 #include "widgets/widgets.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
 
 namespace ondrel {

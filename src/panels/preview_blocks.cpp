@@ -9,7 +9,7 @@
 #include "documents/preview_metrics.hpp"
 #include "panels/preview_render.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "ui/flow_text.hpp"
 #include "ui/grid.hpp"
 #include "ui/layout.hpp"

@@ -9,7 +9,7 @@
 #include "documents/picture_source.hpp"
 #include "panels/preview_render.hpp"
 #include "widgets/color.hpp"
-#include "widgets/style.hpp"
+#include "widgets/theme_style.hpp"
 #include "ui/layout.hpp"
 #include "ui/lazy_column.hpp"
 #include "ui/pictures.hpp"

@@ -10,7 +10,7 @@
 #include "panels/cjk_font_chooser.hpp"
 #include "widgets/persist.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "widgets/theme_widgets.hpp"
 #include "ui/layout.hpp"
 #include "ui/separator.hpp"
@@ -47,49 +47,49 @@ struct Pill {
 };
 
 // A run of pills, first one rightmost; the index of the one clicked.
-std::optional<std::size_t> pill_run(ui::Context& ui, const Palette& palette, std::span<const Pill> pills,
+std::optional<std::size_t> pill_run(ui::Context& ctx, const Palette& palette, std::span<const Pill> pills,
                                     std::size_t selected) {
   std::optional<std::size_t> clicked;
-  ui::begin_region(ui, {ui::Flow::RightToLeft, false, true, -1, -1, 0, kPillSpacing});
+  ui::begin_region(ctx, {ui::Flow::RightToLeft, false, true, -1, -1, 0, kPillSpacing});
   for (std::size_t i = 0; i < pills.size(); ++i) {
-    if (secondary_button(ui, palette, pills[i].icon, pills[i].text, i == selected).clicked) clicked = i;
+    if (secondary_button(ctx, palette, pills[i].icon, pills[i].text, i == selected).clicked) clicked = i;
   }
-  ui::end_region(ui);
+  ui::end_region(ctx);
   return clicked;
 }
 
-void heading(ui::Context& ui, const Palette& palette, std::string_view text, float space_after) {
-  styled_label(ui, text, kHeadingFont, palette.text);
-  ui::add_space(ui, space_after);
+void heading(ui::Context& ctx, const Palette& palette, std::string_view text, float space_after) {
+  styled_label(ctx, text, kHeadingFont, palette.text);
+  ui::add_space(ctx, space_after);
 }
 
-void section_break(ui::Context& ui) {
-  ui::add_space(ui, 6);
-  ui::separator(ui);
-  ui::add_space(ui, 10);
+void section_break(ui::Context& ctx) {
+  ui::add_space(ctx, 6);
+  ui::separator(ctx);
+  ui::add_space(ctx, 10);
 }
 
-void appearance_section(ui::Context& ui, App& app, const Palette& palette, Language language, const Labels& labels) {
-  heading(ui, palette, labels[label::kAppearance], kAfterHeading);
-  settings_row(ui, palette, labels[label::kTheme], labels[label::kThemeHint],
-               [&] { theme_pills(ui, palette, labels, app.settings.theme, app); });
-  ui::add_space(ui, kAfterRow);
-  settings_row(ui, palette, labels[label::kBodySize], labels[label::kBodySizeHint], [&] {
-    const ui::SliderResponse r = ui::slider(ui, "body_size", app.settings.font_size, {11, 26, 1, " px"});
-    if (r.changed || r.lost_focus) persist_settings(app.settings, ui);
+void appearance_section(ui::Context& ctx, App& app, const Palette& palette, Language language, const Labels& labels) {
+  heading(ctx, palette, labels[label::kAppearance], kAfterHeading);
+  settings_row(ctx, palette, labels[label::kTheme], labels[label::kThemeHint],
+               [&] { theme_pills(ctx, palette, labels, app.settings.theme, app); });
+  ui::add_space(ctx, kAfterRow);
+  settings_row(ctx, palette, labels[label::kBodySize], labels[label::kBodySizeHint], [&] {
+    const ui::SliderResponse r = ui::slider(ctx, "body_size", app.settings.font_size, {11, 26, 1, " px"});
+    if (r.changed || r.lost_focus) persist_settings(app.settings, ctx);
   });
-  ui::add_space(ui, kAfterRow);
-  cjk_font_row(ui, app, palette, language);
-  ui::add_space(ui, kAfterRow);
-  section_break(ui);
+  ui::add_space(ctx, kAfterRow);
+  cjk_font_row(ctx, app, palette, language);
+  ui::add_space(ctx, kAfterRow);
+  section_break(ctx);
 }
 
-void language_section(ui::Context& ui, App& app, const Palette& palette, Language language, const Labels& labels) {
-  heading(ui, palette, labels[label::kLanguage], kAfterHeading);
-  settings_row(ui, palette, labels[label::kInterfaceLanguage], labels[label::kLanguageHint],
-               [&] { language_pills(ui, palette, language, app); });
-  ui::add_space(ui, kAfterRow);
-  section_break(ui);
+void language_section(ui::Context& ctx, App& app, const Palette& palette, Language language, const Labels& labels) {
+  heading(ctx, palette, labels[label::kLanguage], kAfterHeading);
+  settings_row(ctx, palette, labels[label::kInterfaceLanguage], labels[label::kLanguageHint],
+               [&] { language_pills(ctx, palette, language, app); });
+  ui::add_space(ctx, kAfterRow);
+  section_break(ctx);
 }
 
 struct PanelRow {
@@ -103,15 +103,15 @@ constexpr std::array<PanelRow, 3> kPanelRows{{
     {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel, "show_preview_panel"},
 }};
 
-void panels_section(ui::Context& ui, App& app, const Palette& palette, const Labels& labels) {
-  heading(ui, palette, labels[label::kPanels], kAfterHeading);
+void panels_section(ui::Context& ctx, App& app, const Palette& palette, const Labels& labels) {
+  heading(ctx, palette, labels[label::kPanels], kAfterHeading);
   for (const PanelRow& row : kPanelRows) {
-    settings_row(ui, palette, labels[row.title], labels[row.hint], [&] {
-      if (toggle_switch(ui, palette, app.settings.*row.shown, row.id).changed) persist_settings(app.settings, ui);
+    settings_row(ctx, palette, labels[row.title], labels[row.hint], [&] {
+      if (toggle_switch(ctx, palette, app.settings.*row.shown, row.id).changed) persist_settings(app.settings, ctx);
     });
-    ui::add_space(ui, kAfterRow);
+    ui::add_space(ctx, kAfterRow);
   }
-  section_break(ui);
+  section_break(ctx);
 }
 
 struct Shortcut {
@@ -127,80 +127,80 @@ constexpr std::array<Shortcut, 6> kShortcuts{{
     {"Ctrl / Cmd + ,", label::kOpenSettings},
 }};
 
-void version_and_shortcuts(ui::Context& ui, const Palette& palette, const Labels& labels) {
-  settings_row(ui, palette, labels[label::kVersion], "",
-               [&] { styled_label(ui, kVersionText, kFixedFont, palette.text_secondary); });
-  ui::add_space(ui, kAfterRow);
-  section_break(ui);
-  heading(ui, palette, labels[label::kShortcuts], kAfterShortcutsHeading);
+void version_and_shortcuts(ui::Context& ctx, const Palette& palette, const Labels& labels) {
+  settings_row(ctx, palette, labels[label::kVersion], "",
+               [&] { styled_label(ctx, kVersionText, kFixedFont, palette.text_secondary); });
+  ui::add_space(ctx, kAfterRow);
+  section_break(ctx);
+  heading(ctx, palette, labels[label::kShortcuts], kAfterShortcutsHeading);
   for (const Shortcut& s : kShortcuts) {
-    shortcut_row(ui, s.keys, labels[s.meaning], palette.text_secondary, palette.text);
-    ui::add_space(ui, kAfterShortcut);
+    shortcut_row(ctx, s.keys, labels[s.meaning], palette.text_secondary, palette.text);
+    ui::add_space(ctx, kAfterShortcut);
   }
 }
 
 }  // namespace
 
-void settings_row(ui::Context& ui, const Palette& palette, std::string_view title, std::string_view description,
+void settings_row(ui::Context& ctx, const Palette& palette, std::string_view title, std::string_view description,
                   const std::function<void()>& control) {
-  ui::begin_row(ui);
+  ui::begin_row(ctx);
   // A control wider than its usual room (large body sizes) takes what it
   // needed last frame from the left column.
-  RowRoom& room = ui.widget_state<RowRoom>(ImGui::GetID(title.data(), title.data() + title.size()));
-  const float width = std::max(kLeastLeftWidth, ui::available(ui).x - std::max(kControlRoom, room.control));
-  ui::begin_region(ui, {ui::Flow::TopDown, false, false, width, -1, width});
+  RowRoom& room = ctx.widget_state<RowRoom>(ImGui::GetID(title.data(), title.data() + title.size()));
+  const float width = std::max(kLeastLeftWidth, ui::available(ctx).x - std::max(kControlRoom, room.control));
+  ui::begin_region(ctx, {ui::Flow::TopDown, false, false, width, -1, width});
   // A column lower than the row (a title alone) sits in its middle, level
   // with the control.
   const float least = description.empty()
                           ? kTitleFont.size
                           : kTitleFont.size + ImGui::GetStyle().ItemSpacing.y + kDescriptionFont.size;
-  const float lift = (ui.style().interact_size.y - least) * 0.5f;
-  if (lift > 0) ui::add_space(ui, lift);
-  styled_label(ui, title, kTitleFont, palette.text);
-  if (!description.empty()) ui::wrapped_label(ui, description, kDescriptionFont, to_imgui(palette.text_secondary));
-  ui::end_region(ui);
-  ui::begin_right_to_left(ui);
+  const float lift = (ctx.style().interact_size.y - least) * 0.5f;
+  if (lift > 0) ui::add_space(ctx, lift);
+  styled_label(ctx, title, kTitleFont, palette.text);
+  if (!description.empty()) ui::wrapped_label(ctx, description, kDescriptionFont, to_imgui(palette.text_secondary));
+  ui::end_region(ctx);
+  ui::begin_right_to_left(ctx);
   control();
-  const ui::LayoutFrame* run = ui::current_region(ui);
+  const ui::LayoutFrame* run = ui::current_region(ctx);
   const float used = run->any_item ? run->rect.Max.x - run->used_min.x + run->spacing.x : 0;
   if (used != room.control) {
     room.control = used;
-    ui.request_repaint();
+    ctx.request_repaint();
   }
-  ui::end_region(ui);
-  ui::end_region(ui);
+  ui::end_region(ctx);
+  ui::end_region(ctx);
 }
 
-void theme_pills(ui::Context& ui, const Palette& palette, const Labels& labels, Theme theme, App& app) {
+void theme_pills(ui::Context& ctx, const Palette& palette, const Labels& labels, Theme theme, App& app) {
   constexpr std::array<Theme, 3> kValues{Theme::Light, Theme::Dark, Theme::System};
   const std::array<Pill, 3> pills{{{labels[label::kLight], Icon::Sun},
                                    {labels[label::kDark], Icon::Moon},
                                    {labels[label::kSystem], Icon::Monitor}}};
   const auto selected = static_cast<std::size_t>(std::find(kValues.begin(), kValues.end(), theme) - kValues.begin());
-  if (const auto clicked = pill_run(ui, palette, pills, selected)) {
+  if (const auto clicked = pill_run(ctx, palette, pills, selected)) {
     app.settings.theme = kValues[*clicked];
-    persist_settings(app.settings, ui);
+    persist_settings(app.settings, ctx);
   }
 }
 
-void language_pills(ui::Context& ui, const Palette& palette, Language language, App& app) {
+void language_pills(ui::Context& ctx, const Palette& palette, Language language, App& app) {
   constexpr std::array<Language, 2> kValues{Language::English, Language::Chinese};
   const std::array<Pill, 2> pills{{{"English", std::nullopt}, {"中文", std::nullopt}}};
   const std::size_t selected = language == Language::Chinese ? 1 : 0;
-  if (const auto clicked = pill_run(ui, palette, pills, selected)) {
+  if (const auto clicked = pill_run(ctx, palette, pills, selected)) {
     app.settings.language = kValues[*clicked];
-    persist_settings(app.settings, ui);
+    persist_settings(app.settings, ctx);
   }
 }
 
-void shortcut_row(ui::Context& ui, std::string_view keys, std::string_view meaning, Color32 key_color,
+void shortcut_row(ui::Context& ctx, std::string_view keys, std::string_view meaning, Color32 key_color,
                   Color32 meaning_color) {
-  ui::begin_row(ui);
-  ui::add_space(ui, 2);
-  styled_label(ui, keys, kFixedFont, key_color);
-  ui::add_space(ui, 12);
-  styled_label(ui, meaning, kMeaningFont, meaning_color);
-  ui::end_region(ui);
+  ui::begin_row(ctx);
+  ui::add_space(ctx, 2);
+  styled_label(ctx, keys, kFixedFont, key_color);
+  ui::add_space(ctx, 12);
+  styled_label(ctx, meaning, kMeaningFont, meaning_color);
+  ui::end_region(ctx);
 }
 
 void settings_page(ui::Context& ctx, App& app) {

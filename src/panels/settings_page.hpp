@@ -17,16 +17,16 @@ void settings_page(ui::Context& ctx, App& app);
 
 // One row: the title and the wrapping description in a left column at least
 // 120 wide, `control` drawn right to left in what remains of the row.
-void settings_row(ui::Context& ui, const Palette& palette, std::string_view title, std::string_view description,
+void settings_row(ui::Context& ctx, const Palette& palette, std::string_view title, std::string_view description,
                   const std::function<void()>& control);
 
 // The theme and language choices. `theme` and `language` say which pill is
 // shown selected; a click sets the setting and saves, also on that pill.
-void theme_pills(ui::Context& ui, const Palette& palette, const Labels& labels, Theme theme, App& app);
-void language_pills(ui::Context& ui, const Palette& palette, Language language, App& app);
+void theme_pills(ui::Context& ctx, const Palette& palette, const Labels& labels, Theme theme, App& app);
+void language_pills(ui::Context& ctx, const Palette& palette, Language language, App& app);
 
 // One read-only line of the shortcut list.
-void shortcut_row(ui::Context& ui, std::string_view keys, std::string_view meaning, Color32 key_color,
+void shortcut_row(ui::Context& ctx, std::string_view keys, std::string_view meaning, Color32 key_color,
                   Color32 meaning_color);
 
 }  // namespace ondrel

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/fonts.hpp"
+#include "ui/font_manager.hpp"
 #include "ui/input.hpp"
 #include "ui/memory.hpp"
-#include "ui/style.hpp"
+#include "ui/toolkit_style.hpp"
 #include "ui/textures.hpp"
 
 namespace ui {

@@ -8,7 +8,7 @@
 
 #include "ui/context.hpp"
 #include "ui/response.hpp"
-#include "ui/style.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ui {
 

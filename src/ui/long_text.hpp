@@ -12,7 +12,7 @@
 #include "ui/context.hpp"
 #include "ui/flow_text.hpp"
 #include "ui/response.hpp"
-#include "ui/style.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ui {
 

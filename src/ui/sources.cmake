@@ -3,7 +3,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
   src/ui/flow_text.cpp
   src/ui/frame_pacing.cpp
-  src/ui/fonts.cpp
+  src/ui/font_manager.cpp
   src/ui/glyph_atlas.cpp
   src/ui/glyph_atlas_texture.cpp
   src/ui/grid.cpp
@@ -15,7 +15,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/lazy_column.cpp
   src/ui/long_text.cpp
   src/ui/memory.cpp
-  src/ui/panels.cpp
+  src/ui/side_panels.cpp
   src/ui/picture.cpp
   src/ui/picture_decoders.cpp
   src/ui/pictures.cpp
@@ -27,7 +27,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/slider.cpp
   src/ui/store.cpp
   src/ui/text.cpp
-  src/ui/text_edit.cpp
+  src/ui/text_editor_edits.cpp
   src/ui/text_editor.cpp
   src/ui/text_editor_draw.cpp
   src/ui/text_editor_keys.cpp

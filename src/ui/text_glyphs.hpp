@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "ui/fonts.hpp"
+#include "ui/font_manager.hpp"
 
 namespace ui {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/fonts.hpp"
+#include "ui/font_manager.hpp"
 
 namespace ui {
 

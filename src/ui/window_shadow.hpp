@@ -6,7 +6,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui/style.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ui {
 

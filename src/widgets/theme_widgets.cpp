@@ -21,15 +21,15 @@ const ui::FontSpec kItemFont{ui::kProportional, 13.5f};
 
 }  // namespace
 
-ui::Response toggle_switch(ui::Context& ui, const Palette& palette, bool& value, std::string_view id) {
-  const ImRect rect = ui::allocate(ui, kSwitchSize);
-  ui::Response r = ui::sense_click(ui, rect, id);
+ui::Response toggle_switch(ui::Context& ctx, const Palette& palette, bool& value, std::string_view id) {
+  const ImRect rect = ui::allocate(ctx, kSwitchSize);
+  ui::Response r = ui::sense_click(ctx, rect, id);
   if (r.clicked) {
     value = !value;
     r.changed = true;
   }
   if (r.visible) {
-    const float t = ui.animate_bool(r.id, value);  // the value after the click: it moves this frame
+    const float t = ctx.animate_bool(r.id, value);  // the value after the click: it moves this frame
     ImDrawList* list = ImGui::GetWindowDrawList();
     const Color32 track = blend_linear(palette.active, palette.accent, t);
     list->AddRectFilled(rect.Min, rect.Max, to_imgui(track), pill_radius(rect.GetHeight()));
@@ -39,18 +39,18 @@ ui::Response toggle_switch(ui::Context& ui, const Palette& palette, bool& value,
   return r;
 }
 
-bool popup_item(ui::Context& ui, const Palette& palette, Icon kind, std::string_view text) {
-  const float width = std::max(ui::available(ui).x, kItemMinWidth);
-  const ImRect rect = ui::allocate(ui, {width, kItemHeight});
-  const ui::Response r = ui::sense_click(ui, rect, text);
+bool popup_item(ui::Context& ctx, const Palette& palette, Icon kind, std::string_view text) {
+  const float width = std::max(ui::available(ctx).x, kItemMinWidth);
+  const ImRect rect = ui::allocate(ctx, {width, kItemHeight});
+  const ui::Response r = ui::sense_click(ctx, rect, text);
   if (r.visible) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (r.hovered) list->AddRectFilled(rect.Min, rect.Max, to_imgui(palette.hover), 6);
     const float centre_y = rect.GetCenter().y;
-    paint_icon(ui, list, kind, {{rect.Min.x + 10, centre_y - 8}, {rect.Min.x + 26, centre_y + 8}},
+    paint_icon(ctx, list, kind, {{rect.Min.x + 10, centre_y - 8}, {rect.Min.x + 26, centre_y + 8}},
                palette.text_secondary);
-    const ImVec2 size = ui::text_size(ui, text, kItemFont);
-    ui::paint_text(ui, list, {rect.Min.x + 36, centre_y - size.y * 0.5f}, text, kItemFont, to_imgui(palette.text));
+    const ImVec2 size = ui::text_size(ctx, text, kItemFont);
+    ui::paint_text(ctx, list, {rect.Min.x + 36, centre_y - size.y * 0.5f}, text, kItemFont, to_imgui(palette.text));
   }
   if (!r.clicked) return false;
   ImGui::CloseCurrentPopup();  // the nearest pop-up holding the row; none: nothing

@@ -13,10 +13,10 @@ namespace ondrel {
 // changed. The knob slides and the track blends over the animation time,
 // kept under `id` (in the current id scope), so the slide goes on whatever
 // the frame drew before the switch.
-ui::Response toggle_switch(ui::Context& ui, const Palette& palette, bool& value, std::string_view id);
+ui::Response toggle_switch(ui::Context& ctx, const Palette& palette, bool& value, std::string_view id);
 
 // One menu row, at least 200 wide, its id from its text; true when clicked,
 // which also closes the pop-up holding it.
-bool popup_item(ui::Context& ui, const Palette& palette, Icon icon, std::string_view text);
+bool popup_item(ui::Context& ctx, const Palette& palette, Icon icon, std::string_view text);
 
 }  // namespace ondrel

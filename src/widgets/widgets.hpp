@@ -11,7 +11,7 @@
 #include "widgets/icons.hpp"
 #include "ui/context.hpp"
 #include "ui/response.hpp"
-#include "ui/style.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ondrel {
 
@@ -20,24 +20,24 @@ float pill_radius(float height);
 
 // One line in the font and colour given, not selectable, cut with "…" when
 // too wide (hovering then shows the whole text).
-ui::Response styled_label(ui::Context& ui, std::string_view text, const ui::FontSpec& font, Color32 color);
+ui::Response styled_label(ui::Context& ctx, std::string_view text, const ui::FontSpec& font, Color32 color);
 
 // What a side panel shows when it has nothing to list. `hint` may be empty.
-void empty_state(ui::Context& ui, const Palette& palette, Icon icon, std::string_view title, std::string_view hint);
+void empty_state(ui::Context& ctx, const Palette& palette, Icon icon, std::string_view title, std::string_view hint);
 
 // A bare icon acting as a button, in a square of side size + 12.
-ui::Response icon_button(ui::Context& ui, Icon icon, float size, Color32 tint, Color32 hover_tint,
+ui::Response icon_button(ui::Context& ctx, Icon icon, float size, Color32 tint, Color32 hover_tint,
                          std::string_view tooltip, std::string_view id = {});
 
 // The filled accent pill for a dialog's main action.
-ui::Response primary_button(ui::Context& ui, const Palette& palette, std::string_view text, std::string_view id = {});
+ui::Response primary_button(ui::Context& ctx, const Palette& palette, std::string_view text, std::string_view id = {});
 
 // A quiet pill, also one choice of a row of pills.
-ui::Response secondary_button(ui::Context& ui, const Palette& palette, std::optional<Icon> icon, std::string_view text,
+ui::Response secondary_button(ui::Context& ctx, const Palette& palette, std::optional<Icon> icon, std::string_view text,
                               bool selected, std::string_view id = {});
 
 // A 30 × 30 icon button with a selected state (toolbar, top bar).
-ui::Response toggle_icon_button(ui::Context& ui, const Palette& palette, Icon icon, std::string_view tooltip,
+ui::Response toggle_icon_button(ui::Context& ctx, const Palette& palette, Icon icon, std::string_view tooltip,
                                 bool selected, std::string_view id = {});
 
 }  // namespace ondrel

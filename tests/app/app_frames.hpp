@@ -13,7 +13,7 @@
 #include "model/app.hpp"
 #include "app/frame_update.hpp"
 #include "theme/cjk_fonts.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "widgets/icons.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"

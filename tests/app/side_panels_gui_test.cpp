@@ -6,7 +6,7 @@
 
 #include "app/app_frames.hpp"
 #include "app/frame_update.hpp"
-#include "ui/panels.hpp"
+#include "ui/side_panels.hpp"
 
 namespace ondrel {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/app_frames.hpp"
 #include "labels/labels.hpp"
 #include "widgets/color.hpp"
-#include "widgets/style.hpp"
+#include "widgets/theme_style.hpp"
 #include "theme/palette.hpp"
 #include "ui/headless.hpp"
 #include "ui/run_probe.hpp"

@@ -10,7 +10,7 @@
 #include "ui/run_probe.hpp"
 #include "documents/display_name.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace ondrel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "panels/settings_frames.hpp"
 #include "ui/glyph_probe.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace ondrel {
 namespace {

@@ -11,7 +11,7 @@
 #include "ui/headless.hpp"
 #include "ui/run_probe.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace ondrel {
 namespace {

@@ -12,7 +12,7 @@
 #include "ui/test_probe_ranges.hpp"
 #include "ui/run_probe.hpp"
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace ondrel {
 namespace {

@@ -5,7 +5,7 @@
 #include "widgets/widget_frames.hpp"
 #include "settings/settings_file.hpp"
 #include "panels/settings_frames.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "theme/palette.hpp"
 #include "ui/layout.hpp"
 #include "ui/response.hpp"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/fonts.hpp"
+#include "ui/font_manager.hpp"
 #include "ui/glyph_probe.hpp"
 #include "ui/headless.hpp"
 #include "ui/text.hpp"

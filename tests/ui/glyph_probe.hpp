@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/fonts.hpp"
+#include "ui/font_manager.hpp"
 
 namespace ui::test {
 

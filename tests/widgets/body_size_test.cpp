@@ -3,7 +3,7 @@
 #include <string>
 
 #include "settings/settings_file.hpp"
-#include "widgets/style.hpp"
+#include "widgets/theme_style.hpp"
 
 namespace ondrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "widgets/icons.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "theme/palette.hpp"
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"

@@ -1,10 +1,10 @@
-#include "widgets/style.hpp"
+#include "widgets/theme_style.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "widgets/color.hpp"
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 #include "theme/palette.hpp"
 
 namespace ondrel {

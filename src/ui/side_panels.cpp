@@ -1,4 +1,4 @@
-#include "ui/panels.hpp"
+#include "ui/side_panels.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 #include <gtest/gtest.h>
 

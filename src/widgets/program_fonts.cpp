@@ -1,11 +1,11 @@
-#include "widgets/fonts.hpp"
+#include "widgets/program_fonts.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "assets/assets.hpp"
-#include "ui/style.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ondrel {
 

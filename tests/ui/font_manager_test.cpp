@@ -1,4 +1,4 @@
-#include "ui/fonts.hpp"
+#include "ui/font_manager.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "model/app.hpp"
 #include "theme/cjk_fonts.hpp"
 #include "ui/context.hpp"
-#include "ui/fonts.hpp"
+#include "ui/font_manager.hpp"
 
 namespace ondrel {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "ui/glyph_atlas.hpp"
-#include "ui/style.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ondrel::platform {
 class MappedFile;

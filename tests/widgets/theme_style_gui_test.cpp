@@ -1,4 +1,4 @@
-#include "widgets/style.hpp"
+#include "widgets/theme_style.hpp"
 
 #include <gtest/gtest.h>
 
