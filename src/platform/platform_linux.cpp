@@ -17,6 +17,7 @@
 #include <random>
 
 #include "platform/platform.hpp"
+#include "platform/platform_system.hpp"
 
 namespace ondrel::platform {
 
@@ -265,39 +266,32 @@ void sync_folder(const fs::path& folder) {
 
 }  // namespace
 
-std::optional<fs::path> settings_folder() {
-  if (const Hooks* h = current_hooks(); h && h->settings_folder) return h->settings_folder();
+std::optional<fs::path> system_settings_folder() {
   return xdg_folder("XDG_CONFIG_HOME", ".config");
 }
 
-std::optional<fs::path> state_folder() {
-  if (const Hooks* h = current_hooks(); h && h->state_folder) return h->state_folder();
+std::optional<fs::path> system_state_folder() {
   return xdg_folder("XDG_STATE_HOME", ".local/state");
 }
 
-bool system_prefers_dark() {
-  if (const Hooks* h = current_hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
+bool system_system_prefers_dark() {
   if (std::optional<bool> portal = portal_prefers_dark()) return *portal;
   return gsettings_prefers_dark().value_or(false);
 }
 
-std::optional<fs::path> open_file_dialog(const FileFilter& filter) {
-  if (const Hooks* h = current_hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
+std::optional<fs::path> system_open_file_dialog(const FileFilter& filter) {
   return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "_Open", &filter, {});
 }
 
-std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name) {
-  if (const Hooks* h = current_hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
+std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::string_view default_name) {
   return run_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", "_Save", &filter, default_name);
 }
 
-std::optional<fs::path> choose_folder_dialog() {
-  if (const Hooks* h = current_hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
+std::optional<fs::path> system_choose_folder_dialog() {
   return run_chooser(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Select Folder", "_Select", nullptr, {});
 }
 
-void open_url(const std::string& url) {
-  if (const Hooks* h = current_hooks(); h && h->open_url) return h->open_url(url);
+void system_open_url(const std::string& url) {
   // One argument vector, no shell; GLib reaps the child through a double fork.
   gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
   g_spawn_async(nullptr, argv, nullptr,

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/platform_system.hpp"
 #include "platform/platform_windows.hpp"
 #include "text/utf8.hpp"
 
@@ -342,43 +343,36 @@ std::optional<IoError> create_folder_chain(const fs::path& folder) {
 
 }  // namespace
 
-std::optional<fs::path> settings_folder() {
-  if (const Hooks* h = current_hooks(); h && h->settings_folder) return h->settings_folder();
+std::optional<fs::path> system_settings_folder() {
   const std::optional<fs::path> roaming = known_folder(FOLDERID_RoamingAppData);
   const std::optional<fs::path> local = known_folder(FOLDERID_LocalAppData);
   if (!roaming || !local) return std::nullopt;
   return *roaming / L"ondrel" / L"ondrel" / L"config";
 }
 
-std::optional<fs::path> state_folder() {
-  if (const Hooks* h = current_hooks(); h && h->state_folder) return h->state_folder();
+std::optional<fs::path> system_state_folder() {
   const std::optional<fs::path> local = known_folder(FOLDERID_LocalAppData);
   if (!local) return std::nullopt;
   return *local / L"ondrel";
 }
 
-bool system_prefers_dark() {
-  if (const Hooks* h = current_hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
+bool system_system_prefers_dark() {
   return registry_prefers_dark();
 }
 
-std::optional<fs::path> open_file_dialog(const FileFilter& filter) {
-  if (const Hooks* h = current_hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
+std::optional<fs::path> system_open_file_dialog(const FileFilter& filter) {
   return run_dialog(DialogKind::Open, &filter, {});
 }
 
-std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name) {
-  if (const Hooks* h = current_hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
+std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::string_view default_name) {
   return run_dialog(DialogKind::Save, &filter, default_name);
 }
 
-std::optional<fs::path> choose_folder_dialog() {
-  if (const Hooks* h = current_hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
+std::optional<fs::path> system_choose_folder_dialog() {
   return run_dialog(DialogKind::Folder, nullptr, {});
 }
 
-void open_url(const std::string& url) {
-  if (const Hooks* h = current_hooks(); h && h->open_url) return h->open_url(url);
+void system_open_url(const std::string& url) {
   // Some URL handlers are COM objects; the address is the one file argument.
   ComScope com;
   const std::wstring wide = widen(url);

@@ -86,7 +86,6 @@ class Context {
   void cancel_close() { close_cancelled_ = true; }
   bool close_cancelled() const { return close_cancelled_; }
   void send_close() { close_sent_ = true; }
-  bool close_sent() const { return close_sent_; }
   // Decided after each frame: whether the window goes away now.
   bool window_should_close() const;
 

@@ -6,7 +6,6 @@
 #include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
@@ -323,7 +322,6 @@ bool FontManager::add_in_place() {
 bool FontManager::rebuild() {
   ++frame_;
   if (!needs_rebuild()) return false;
-  const auto start = std::chrono::steady_clock::now();
   if (full_needed_ || !add_in_place()) full_build();
   // Baking read much of the font files (a CJK collection most); until the
   // next bake only the atlas is needed.
@@ -334,8 +332,6 @@ bool FontManager::rebuild() {
     if (data.keeper == nullptr && is_embedded(data.bytes)) ondrel::platform::release_file_pages(data.bytes);
   }
   ++rebuild_count_;
-  last_rebuild_ms_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return true;
 }
 

@@ -94,7 +94,6 @@ class FontManager {
   ImFontAtlas& atlas() { return atlas_; }
   GlyphAtlas& glyph_atlas() { return glyphs_; }
   const GlyphAtlas& glyph_atlas() const { return glyphs_; }
-  double last_rebuild_ms() const { return last_rebuild_ms_; }
   int rebuild_count() const { return rebuild_count_; }
   int full_rebuild_count() const { return full_rebuild_count_; }
 
@@ -157,7 +156,6 @@ class FontManager {
   ImTextureID colour_texture_ = nullptr;
   bool full_needed_ = true;
   int frame_ = 0;
-  double last_rebuild_ms_ = 0;
   int rebuild_count_ = 0;
   int full_rebuild_count_ = 0;
 };

@@ -35,8 +35,6 @@ void Pictures::register_bytes(std::string uri, std::span<const unsigned char> by
   registry_.try_emplace(std::move(uri), bytes);
 }
 
-bool Pictures::has_bytes(std::string_view uri) const { return registry_.find(uri) != registry_.end(); }
-
 void Pictures::set_wake(std::function<void()> wake) {
   std::lock_guard lock(results_mutex_);
   wake_ = std::move(wake);

@@ -51,7 +51,6 @@ class Pictures {
   // SVG bytes must keep to the subset of ui/icon_drawing.hpp; any other
   // drawing fails when it is shown.
   void register_bytes(std::string uri, std::span<const unsigned char> bytes);
-  bool has_bytes(std::string_view uri) const;
 
   // Called on a worker thread whenever a picture finished loading, so the
   // shell can wake its event loop. Set it before the first picture is asked.
