@@ -8,6 +8,7 @@
 #include "panels/settings_page.hpp"
 #include "theme/cjk_fonts.hpp"
 #include "ui/layout.hpp"
+#include "ui/popups.hpp"
 #include "ui/response.hpp"
 #include "ui/window_shadow.hpp"
 
@@ -56,6 +57,7 @@ void cjk_font_combo(ui::Context& ctx, App& app, Language language) {
   ImGui::SetNextItemWidth(width);
   if (ImGui::BeginCombo(kComboId, preview.c_str())) {
     ImGuiWindow* popup = ImGui::GetCurrentWindow();
+    ui::close_on_escape(ctx);
     cjk_font_list(ctx, app, language);
     ImGui::EndCombo();
     ui::paint_window_shadow(popup, ctx.style().popup_shadow, ctx.style().menu_rounding);

@@ -137,6 +137,12 @@ void end_popup_menu(Context& ctx) {
   ImGui::EndPopup();
 }
 
+void close_on_escape(Context& ctx) {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window != g.CurrentWindow) return;
+  if (consume_escape(ctx) > 0) ImGui::CloseCurrentPopup();
+}
+
 void begin_modal(Context& ctx, const char* id, const ModalOptions& options) {
   const ImGuiID modal = ImGui::GetID(id);
   if (!ImGui::IsPopupOpen(modal, ImGuiPopupFlags_None)) ImGui::OpenPopupEx(modal, ImGuiPopupFlags_None);

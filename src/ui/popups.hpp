@@ -24,6 +24,11 @@ struct PopupMenuOptions {
 bool begin_popup_menu(Context& ctx, const char* id, const Response& anchor, const PopupMenuOptions& options);
 void end_popup_menu(Context& ctx);
 
+// For a pop-up of the toolkit's own (a combo box's list), called inside it:
+// closes it when Escape was pressed while it is the topmost pop-up, and
+// consumes that press, as the menus above do.
+void close_on_escape(Context& ctx);
+
 struct ModalOptions {
   FrameStyle frame;
   float width = -1;  // of the content; -1: as wide as the content

@@ -122,5 +122,18 @@ TEST(CjkFontChooser, APickSavesAtOnceAndTheFontsFollowInTheNextFrame) {
   }
 }
 
+TEST(CjkFontChooser, EscapeClosesTheListAndChangesNothing) {
+  Chooser chooser("system", Language::English);
+  AppFrames& f = chooser.f;
+  ASSERT_NE(chooser.open_list("System default (auto)"), nullptr);
+  f.ctx.input().key_presses.push_back({GLFW_KEY_ESCAPE, 0});
+  f.frame();
+  EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
+  EXPECT_EQ(f.app.settings.font_family, "system");
+  EXPECT_TRUE(f.app.settings_open);
+  f.frame();
+  EXPECT_NE(chooser.line(test::lines_in(f, chooser.body), "System default (auto)"), nullptr);  // the box stays
+}
+
 }  // namespace
 }  // namespace ondrel
