@@ -1,5 +1,7 @@
 #include "panels/file_panel.hpp"
 
+#include <algorithm>
+
 #include "widgets/icons.hpp"
 #include "widgets/widgets.hpp"
 #include "documents/display_name.hpp"
@@ -25,6 +27,7 @@ constexpr float kFolderRowHeight = 30;
 constexpr float kFileRowHeight = 32;
 constexpr float kRowRounding = 6;
 const ui::FontSpec kTitleFont{kHarmonyBold, 14.5f};
+constexpr float kRefreshSize = 15, kChooseSize = 16;  // of the header's icons
 const ui::FontSpec kFolderFont{kHarmonyMedium, 13};
 const ui::FontSpec kFileFont{ui::kProportional, 13.5f};
 const ui::FontSpec kCurrentFileFont{kHarmonySemibold, 13.5f};
@@ -123,14 +126,19 @@ void file_panel_header(ui::Context& ctx, App& app) {
   ui::add_space(ctx, 4);
   icon(ctx, Icon::Library, palette.text_secondary, 19);
   ui::add_space(ctx, 4);
+  // In a narrow panel the title is cut before the buttons, never drawn under them.
+  const float gap = ImGui::GetStyle().ItemSpacing.x;
+  const float buttons = icon_button_side(kRefreshSize) + gap + icon_button_side(kChooseSize) + gap;
+  ui::begin_region(ctx, {ui::Flow::LeftToRight, false, true, std::max(0.0f, ui::available(ctx).x - buttons), -1});
   styled_label(ctx, labels[label::kFiles], kTitleFont, palette.text);
+  ui::end_region(ctx);
 
   ui::begin_right_to_left(ctx);
-  if (icon_button(ctx, Icon::RefreshCw, 15, palette.text_secondary, palette.text, labels[label::kRefresh]).clicked &&
+  if (icon_button(ctx, Icon::RefreshCw, kRefreshSize, palette.text_secondary, palette.text, labels[label::kRefresh]).clicked &&
       app.folder) {
     app.file_tree = scan_folder(*app.folder);
   }
-  if (icon_button(ctx, Icon::FolderOpen, 16, palette.text_secondary, palette.text, labels[label::kChooseFolder])
+  if (icon_button(ctx, Icon::FolderOpen, kChooseSize, palette.text_secondary, palette.text, labels[label::kChooseFolder])
           .clicked) {
     if (std::optional<fs::path> chosen = platform::choose_folder_dialog()) {
       app.folder = *chosen;

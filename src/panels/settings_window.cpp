@@ -17,12 +17,29 @@ namespace {
 const ImVec2 kDefaultSize{560, 640};
 const ImVec2 kMinSize{480, 300};
 constexpr float kMaxWidth = 720;
+const ImVec2 kFirstPlace{60, 60};
+
+// The window stays inside the program's window: no taller or wider than
+// it (the page scrolls), and moved back in when it would reach past an edge.
+void keep_inside_main_window(const std::string& title) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const ImVec2 least(std::min(kMinSize.x, display.x), std::min(kMinSize.y, display.y));
+  const ImVec2 most(std::max(least.x, std::min(kMaxWidth, display.x)), std::max(least.y, display.y));
+  ImGui::SetNextWindowSizeConstraints(least, most);
+  ImGui::SetNextWindowSize(kDefaultSize, ImGuiCond_FirstUseEver);
+  // A new window takes the toolkit's first place, and its default size.
+  const ImGuiWindow* window = ImGui::FindWindowByName(title.c_str());
+  const ImVec2 pos = window != nullptr ? window->Pos : kFirstPlace;
+  const ImVec2 size = ImClamp(window != nullptr ? window->SizeFull : kDefaultSize, least, most);
+  const ImVec2 inside(std::clamp(pos.x, 0.0f, std::max(0.0f, display.x - size.x)),
+                      std::clamp(pos.y, 0.0f, std::max(0.0f, display.y - size.y)));
+  if (inside.x != pos.x || inside.y != pos.y) ImGui::SetNextWindowPos(inside);
+}
 
 // Shows the window with its frame from the style; true when its body shows.
 bool begin_window(ui::Context& ctx, const std::string& title, bool& open) {
   const ui::StyleExtras& extras = ctx.style();
-  ImGui::SetNextWindowSize(kDefaultSize, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSizeConstraints(kMinSize, {kMaxWidth, FLT_MAX});
+  keep_inside_main_window(title);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, extras.window_fill);
   ImGui::PushStyleColor(ImGuiCol_Border, extras.window_stroke.color);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, extras.window_stroke.width);

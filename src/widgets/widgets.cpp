@@ -50,7 +50,7 @@ void empty_state(ui::Context& ctx, const Palette& palette, Icon kind, std::strin
 
 ui::Response icon_button(ui::Context& ctx, Icon kind, float size, Color32 tint, Color32 hover_tint,
                          std::string_view tooltip, std::string_view id) {
-  const float side = size + 12;
+  const float side = icon_button_side(size);
   const ImRect rect = ui::allocate(ctx, {side, side});
   const ui::Response r = ui::sense_click(ctx, rect, name_of(id, tooltip));
   if (r.visible) {

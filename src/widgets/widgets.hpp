@@ -25,7 +25,8 @@ ui::Response styled_label(ui::Context& ctx, std::string_view text, const ui::Fon
 // What a side panel shows when it has nothing to list. `hint` may be empty.
 void empty_state(ui::Context& ctx, const Palette& palette, Icon icon, std::string_view title, std::string_view hint);
 
-// A bare icon acting as a button, in a square of side size + 12.
+// A bare icon acting as a button, in a square of side icon_button_side(size).
+inline float icon_button_side(float size) { return size + 12; }
 ui::Response icon_button(ui::Context& ctx, Icon icon, float size, Color32 tint, Color32 hover_tint,
                          std::string_view tooltip, std::string_view id = {});
 

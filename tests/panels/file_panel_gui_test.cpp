@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 
 #include "app/app_frames.hpp"
 #include "ui/draw_probe.hpp"
 #include "ui/test_probe_ranges.hpp"
 #include "ui/run_probe.hpp"
+#include "ui/text.hpp"
 #include "documents/display_name.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
@@ -89,6 +91,42 @@ class FilePanel : public ::testing::Test {
     return hooks;
   }()};
 };
+
+// In the smallest window, with every panel on, the file panel is at its
+// narrowest: its title stays clear of the header's buttons in both languages.
+TEST(FilePanelHeader, TheTitleEndsBeforeTheButtonsAtTheNarrowestWidth) {
+  for (const Language language : {Language::English, Language::Chinese}) {
+    AppFrames f({}, {760, 480});
+    f.install_program_fonts();
+    f.app.settings.language = language;
+    f.app.settings.show_file_panel = f.app.settings.show_outline_panel = f.app.settings.show_preview_panel = true;
+    for (int i = 0; i < 6; ++i) f.frame();
+    ASSERT_TRUE(f.ctx.frame_complete());
+    const ImGuiWindow* panel = ImGui::FindWindowByName(kFilePanelId);
+    ASSERT_LT(panel->Size.x, 180);
+    // The header's images, left to right: the title's icon, Choose folder, Refresh.
+    std::vector<ImRect> header;
+    for (const auto& image : ui::test::drawn_images()) {
+      if (panel->Rect().Contains(image.rect) && image.rect.Max.y < panel->Pos.y + 40) header.push_back(image.rect);
+    }
+    std::sort(header.begin(), header.end(), [](const ImRect& a, const ImRect& b) { return a.Min.x < b.Min.x; });
+    ASSERT_EQ(header.size(), 3u);
+    // The title's glyphs, whole or cut to a shorter start with "…".
+    std::string title;
+    ImRect drawn(ImVec2(FLT_MAX, FLT_MAX), ImVec2(-FLT_MAX, -FLT_MAX));
+    for (const auto& g : ui::test::drawn_glyphs(f.ctx.font({kHarmonyBold, 14.5f}))) {
+      if (!panel->Rect().Contains(g.pen) || g.pen.y > panel->Pos.y + 40) continue;
+      char utf8[5];
+      title += ImTextCharToUtf8(utf8, g.glyph->Codepoint);
+      drawn.Add(g.rect);
+    }
+    const std::string full = language == Language::English ? "Files" : "文件";
+    ASSERT_FALSE(title.empty());
+    EXPECT_TRUE(title == full || title.ends_with(ui::kElision)) << title;
+    EXPECT_GT(drawn.Min.x, header[0].Max.x);
+    EXPECT_LT(drawn.Max.x, header[1].Min.x) << title;
+  }
+}
 
 TEST_F(FilePanel, BeforeAnyFolderShowsTheHintAndRefreshDoesNothing) {
   EXPECT_TRUE(shows("Files "));

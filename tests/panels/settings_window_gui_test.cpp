@@ -38,7 +38,8 @@ TEST(SettingsWindow, OpensAtItsDefaultSizeAndResizesWithinItsLimits) {
   } cases[] = {
       {{w->Pos.x + 2000, w->Pos.y + 700}, 720, 700},  // no wider than 720
       {{w->Pos.x + 10, w->Pos.y + 10}, 480, 300},     // no narrower than 480, no lower than 300
-      {{w->Pos.x + 600, w->Pos.y + 900}, 600, 900},   // no limit on the height
+      {{w->Pos.x + 600, w->Pos.y + 700}, 600, 700},   // no limit on the height of its own
+      {{w->Pos.x + 600, w->Pos.y + 900}, 600, 780},   // but no taller than the program's window
   };
   for (const Case& c : cases) {
     test::resize(f, w, c.corner_to);
@@ -46,6 +47,34 @@ TEST(SettingsWindow, OpensAtItsDefaultSizeAndResizesWithinItsLimits) {
     EXPECT_EQ(w->Size.y, c.height);
   }
   EXPECT_TRUE(f.app.settings_open);
+}
+
+// In the smallest window the settings window fits inside it, whole, and its
+// page scrolls to the last shortcut line.
+TEST(SettingsWindow, FitsTheSmallestWindowAndItsPageScrollsToTheEnd) {
+  AppFrames f({}, {760, 480});
+  test::open_settings(f);
+  ImGuiWindow* w = test::shown_window("Settings");
+  ASSERT_NE(w, nullptr);
+  const ImRect main_window({0, 0}, {760, 480});
+  EXPECT_TRUE(main_window.Contains(w->Rect())) << w->Pos.y << " " << w->Size.y;
+  EXPECT_EQ(w->Size.x, 560);
+  const ui::FontSpec meaning{ui::kProportional, 13};
+  f.mouse = w->Rect().GetCenter();
+  f.wheel = -3;
+  for (int i = 0; i < 30; ++i) f.frame();
+  f.wheel = 0;
+  f.frame();
+  const ui::test::DrawnLine* last = ui::test::find_line(test::lines_in(f, meaning), "Open settings");
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(w->InnerClipRect.Contains(last->rect)) << last->rect.Max.y << " " << w->InnerClipRect.Max.y;
+
+  // A window the toolkit remembers lower down comes back inside too.
+  f.app.settings_open = false;
+  f.frame();
+  w->Pos = {100, 300};
+  test::open_settings(f);
+  EXPECT_TRUE(main_window.Contains(w->Rect())) << w->Pos.y;
 }
 
 TEST(SettingsWindow, CollapsingKeepsItOpenAndTheCloseButtonClosesIt) {
