@@ -7,11 +7,14 @@
 #include "widgets/color.hpp"
 #include "widgets/theme_style.hpp"
 #include "ui/layout.hpp"
+#include "ui/scroll_area.hpp"
 #include "ui/text_editor.hpp"
 
 namespace ondrel {
 
 namespace {
+
+constexpr float kTextMargin = 4;
 
 void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorGeometry& geometry) {
   ui::add_space(ctx, geometry.space);
@@ -27,7 +30,11 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   options.font = {ui::kProportional, usable_body_size(app.settings.font_size)};
   options.hint = labels[label::kStartWriting];
   options.fill = to_imgui(app.palette.background);
-  options.margin = {4, 4, 2, 2};
+  // In a column narrower than the area the text keeps clear of the bar
+  // that floats over the area's right edge; the margin beside the column
+  // counts towards that.
+  const float right = std::max(kTextMargin, ui::bar_clearance(ctx) - geometry.margin);
+  options.margin = {kTextMargin, right, 2, 2};
   options.width = -1;
   options.min_rows = 1;
   options.claim_below = true;

@@ -44,8 +44,7 @@ void preview_panel(ui::Context& ctx, App& app) {
   ui::add_space(ctx, 8);
   ui::begin_scroll_area(ctx, "preview_scroll", {-1, to_imgui(palette.surface)});
   // The text keeps clear of the bar that floats over the area's right edge.
-  const ui::ScrollStyle& bar = ctx.style().scroll;
-  const float clear = bar.bar_width + bar.outer_margin + bar.inner_margin;
+  const float clear = ui::bar_clearance(ctx);
   ui::begin_region(ctx, {ui::Flow::TopDown, false, false, std::max(0.0f, ui::available(ctx).x - clear), -1});
   preview_body(ctx, usable_body_size(app.settings.font_size), app.current_file, app.folder, app.preview_blocks,
                app.preview_keys, palette);

@@ -38,6 +38,11 @@ ImRect bar_zone_of(const ImRect& rect, const ScrollStyle& s) {
 
 }  // namespace
 
+float bar_clearance(const Context& ctx) {
+  const ScrollStyle& s = ctx.style().scroll;
+  return s.bar_width + s.outer_margin + s.inner_margin;
+}
+
 void begin_scroll_area(Context& ctx, const char* id, const ScrollAreaOptions& options) {
   const ImVec2 avail = available(ctx);
   const ImVec2 size(avail.x, options.height < 0 ? avail.y : options.height);

@@ -12,6 +12,8 @@ struct ScrollAreaOptions {
 };
 
 void begin_scroll_area(Context& ctx, const char* id, const ScrollAreaOptions& options = {});
+// How far text keeps from the area's right edge to stay clear of the bar.
+float bar_clearance(const Context& ctx);
 void end_scroll_area(Context& ctx);
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "theme/palette.hpp"
 #include "ui/headless.hpp"
 #include "ui/run_probe.hpp"
+#include "ui/scroll_area.hpp"
 #include "ui/text_editor_state.hpp"
 #include "ui/text_probe.hpp"
 
@@ -229,6 +230,31 @@ TEST_F(Column, AClickBelowAShortDocumentPutsTheCursorAtTheEnd) {
   mouse({20, 300}, true);
   mouse({20, 300}, false);
   EXPECT_FALSE(state->focused);
+}
+
+// In the narrow column of the smallest window with every panel on, the text
+// wraps before the scroll bar that floats over the area's right edge.
+TEST(EditorColumnWidth, TextKeepsClearOfTheScrollBarInANarrowColumn) {
+  test::AppFrames f({}, {760, 480});
+  f.app.settings.show_file_panel = f.app.settings.show_outline_panel = f.app.settings.show_preview_panel = true;
+  for (int i = 0; i < 40; ++i) f.app.document += "a heading with words ";
+  for (int i = 0; i < 5; ++i) f.frame();
+  ImGuiWindow* scroll = nullptr;
+  for (ImGuiWindow* w : GImGui->Windows) {
+    if (std::string(w->Name).find("editor_scroll") != std::string::npos) scroll = w;
+  }
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_LT(scroll->Size.x, 300);
+  ASSERT_GT(scroll->ScrollMax.y, 0);  // the bar shows
+  const float bar_left = scroll->Rect().Max.x - ui::bar_clearance(f.ctx);
+  const auto glyphs = ui::test::drawn_glyphs(f.ctx.font({ui::kProportional, 16}));
+  int inside = 0;
+  for (const auto& g : glyphs) {
+    if (!scroll->Rect().Contains(g.pen)) continue;
+    ++inside;
+    EXPECT_LE(g.rect.Max.x, bar_left) << static_cast<char>(g.glyph->Codepoint);
+  }
+  EXPECT_GT(inside, 100);
 }
 
 // The whole program's frames, with the editor found in its scroll area.
