@@ -173,15 +173,18 @@ TEST_F(Column, TheHintShowsOnlyForAnEmptyDocument) {
 }
 
 TEST_F(Column, TheEditorFillsTheCentredColumnAndIsAsTallAsItsText) {
-  for (float w : {1000.0f, 600.0f}) {
+  // It wraps at the column's width less its text margins: 4 on each side,
+  // and on the right as much more as keeps the text 13 (the scroll bar's
+  // clearance) from the area's edge.
+  const std::pair<float, float> cases[] = {{1000, 872}, {898, 872}, {890, 868}, {600, 583}};
+  for (const auto [w, wrap] : cases) {
     width = w;
     settle();
     const EditorGeometry g = editor_geometry(w);
     const auto [left, right] = painted_span(to_imgui(light_palette.background));
     EXPECT_FLOAT_EQ(left, g.space) << w;
     EXPECT_FLOAT_EQ(right, g.space + g.column) << w;
-    // It wraps at the column's width less its text margins.
-    EXPECT_FLOAT_EQ(state->key.wrap_width, g.column - 8);
+    EXPECT_FLOAT_EQ(state->key.wrap_width, wrap) << w;
   }
   // The row is an ordinary one, at least the interaction height tall.
   const float row = h.ctx.style().interact_size.y;
