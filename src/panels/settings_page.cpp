@@ -33,6 +33,7 @@ constexpr float kAfterHeading = 8;
 constexpr float kAfterShortcutsHeading = 6;
 constexpr float kAfterRow = 10;
 constexpr float kAfterShortcut = 4;
+constexpr float kLeastBodySize = 11, kLargestBodySize = 26;  // of the slider
 const ImVec2 kPillSpacing{6, 0};
 constexpr std::string_view kVersionText = "Ondrel 0.1.0";
 
@@ -75,7 +76,10 @@ void appearance_section(ui::Context& ctx, App& app, const Palette& palette, Lang
                [&] { theme_pills(ctx, palette, labels, app.settings.theme, app); });
   ui::add_space(ctx, kAfterRow);
   settings_row(ctx, palette, labels[label::kBodySize], labels[label::kBodySizeHint], [&] {
-    const ui::SliderResponse r = ui::slider(ctx, "body_size", app.settings.font_size, {11, 26, 1, " px"});
+    // The value's text is in the body font, which follows the value.
+    ui::SliderOptions options{kLeastBodySize, kLargestBodySize, 1, " px"};
+    options.largest_text_size = kLargestBodySize;
+    const ui::SliderResponse r = ui::slider(ctx, "body_size", app.settings.font_size, options);
     if (r.changed || r.lost_focus) persist_settings(app.settings, ctx);
   });
   ui::add_space(ctx, kAfterRow);

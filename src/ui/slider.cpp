@@ -38,6 +38,24 @@ struct SliderState {
   float press_x = 0, press_value = 0;  // for a drag on the value
 };
 
+// The width of the widest value's text: of every step when they are few,
+// else of the two ends. Measured in the font baked at the largest size,
+// since a hinted font's advances do not scale exactly.
+float widest_value(Context& ctx, const ImFont* font, const SliderOptions& o) {
+  const FontSpec& body = ctx.style().text.body;
+  const bool larger = o.largest_text_size > body.size;
+  const float size = larger ? o.largest_text_size : body.size;
+  const ImFont* measure = larger ? ctx.font({body.family, size, body.italic}) : font;
+  const auto width = [&](float v) { return measure->CalcTextSizeA(size, FLT_MAX, 0, value_text(v, o).c_str()).x; };
+  float widest = std::max(width(o.min), width(o.max));
+  constexpr float kMostSteps = 200;
+  const float steps = o.step > 0 ? std::abs(o.max - o.min) / o.step : 0;
+  if (steps > 0 && steps <= kMostSteps) {
+    for (int k = 1; k < static_cast<int>(steps); ++k) widest = std::max(widest, width(snap(o.min + static_cast<float>(k) * o.step, o)));
+  }
+  return widest;
+}
+
 float key_step(const SliderOptions& o) { return o.step > 0 ? o.step : (o.max - o.min) / 100.0f; }
 
 // The arrow keys step the value, Home and End take it to the ends; the keys
@@ -78,7 +96,8 @@ SliderResponse slider(Context& ctx, const char* id, float& value, const SliderOp
   const float height = std::max(ctx.style().interact_size.y, font->FontSize + 2 * ImGui::GetStyle().FramePadding.y);
   const std::string text = value_text(std::isfinite(value) ? value : o.min, o);
   const float text_width = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0, text.c_str()).x;
-  const float value_width = std::max(text_width + 2 * ImGui::GetStyle().FramePadding.x, ctx.style().interact_size.x);
+  const float value_width = std::max(widest_value(ctx, font, o) + 2 * ImGui::GetStyle().FramePadding.x,
+                                     ctx.style().interact_size.x);
   const ImRect rect = allocate(ctx, {o.rail_width + kValueGap + value_width, height});
   const ImRect rail_zone(rect.Min, {rect.Min.x + o.rail_width, rect.Max.y});
   const ImRect value_zone({rail_zone.Max.x + kValueGap, rect.Min.y}, rect.Max);

@@ -22,6 +22,11 @@ struct SliderOptions {
   float step = 0;  // 0: continuous
   std::string_view suffix;
   float rail_width = 120;
+  // The largest point size the value's text is drawn at while the value
+  // changes (a slider over the size of its own font); 0: the current size.
+  // The value's box is as wide as the widest value at that size, so the
+  // rail does not move while dragging.
+  float largest_text_size = 0;
 };
 
 SliderResponse slider(Context& ctx, const char* id, float& value, const SliderOptions& options);

@@ -165,6 +165,43 @@ TEST_F(SettingsPage, SwitchesAndTheSliderSaveTheirChange) {
   EXPECT_EQ(parse_settings(settings_file())->font_size, 26.0f);
 }
 
+// The value's box grows with the body size the slider sets; it is as wide
+// as the widest value at the largest size, so the rail stays where the
+// pointer took it and the handle stays under the pointer.
+TEST_F(SettingsPage, TheBodySizeRailStaysPutWhileDragging) {
+  f.install_program_fonts();
+  for (int i = 0; i < 4; ++i) f.frame();
+  const auto find_rail = [&] {
+    ImRect rail;
+    for (const ImRect& r : ui::test::color_blobs(to_imgui(f.app.palette.surface_alt), window_rect())) {
+      if (r.GetWidth() > 100 && r.GetWidth() < 121) rail = r;
+    }
+    return rail;
+  };
+  const ImRect rail = find_rail();
+  ASSERT_GT(rail.GetWidth(), 0);
+  ASSERT_EQ(f.app.settings.font_size, 16);
+  // The handle (16 of 11..26) travels between the rail's ends less its radius.
+  const float radius = rail.GetHeight() * 0.5f;
+  const float travel = rail.GetWidth() - 2 * radius;
+  const float y = rail.GetCenter().y;
+  f.mouse = {rail.Min.x + radius + travel / 3, y};
+  f.frame();
+  f.mouse_down = true;
+  f.frame();
+  for (int k = 1; k <= 10; ++k) {
+    f.mouse.x = rail.Min.x + radius + travel * (5.0f + static_cast<float>(k)) / 15.0f;
+    f.frame();
+    f.frame();  // the style takes the new body size
+    EXPECT_EQ(f.app.settings.font_size, 16 + k);
+    const ImRect now = find_rail();
+    EXPECT_NEAR(now.Min.x, rail.Min.x, 0.5f) << k;
+    EXPECT_NEAR(now.Max.x, rail.Max.x, 0.5f) << k;
+  }
+  f.mouse_down = false;
+  f.frame();
+}
+
 // The knob's centre: the middle of the opaque white vertices inside the switch.
 float knob_x(const ImRect& track) {
   ImRect knob(ImVec2(FLT_MAX, FLT_MAX), ImVec2(-FLT_MAX, -FLT_MAX));
