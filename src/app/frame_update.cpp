@@ -120,13 +120,8 @@ void side_panels(App& app, ui::Context& ctx, const Palette& palette) {
     bodies.push_back(panel.body);
   }
   // In a narrow window the panels give up width before the editor does.
-  const std::vector<float> widths = ui::fit_side_panels(ctx, shown, kCentralMinWidth);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    shown[i].fitted_width = widths[i];
-    ui::begin_side_panel(ctx, shown[i]);
-    bodies[i](ctx, app);
-    ui::end_side_panel(ctx);
-  }
+  ui::fit_side_panels(ctx, shown, kCentralMinWidth);
+  ui::side_panels(ctx, shown, [&](std::size_t i) { bodies[i](ctx, app); });
 }
 
 }  // namespace

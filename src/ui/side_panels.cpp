@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -68,7 +69,13 @@ float side_panel_width(Context& ctx, const SidePanelOptions& options) {
   return std::clamp(static_cast<float>(stored), options.min_width, options.max_width);
 }
 
-std::vector<float> fit_side_panels(Context& ctx, std::span<const SidePanelOptions> panels, float central_min) {
+void set_side_panel_width(Context& ctx, const SidePanelOptions& options, float width) {
+  ctx.memory().set(width_key(options.id), std::clamp(width, options.min_width, options.max_width));
+}
+
+namespace {
+
+std::vector<float> fitted_widths(Context& ctx, std::span<const SidePanelOptions> panels, float room) {
   std::vector<float> widths;
   float wanted = 0, least = 0;
   for (const SidePanelOptions& p : panels) {
@@ -76,7 +83,6 @@ std::vector<float> fit_side_panels(Context& ctx, std::span<const SidePanelOption
     wanted += widths.back();
     least += p.min_width;
   }
-  const float room = std::max(0.0f, ctx.free_area().GetWidth() - central_min);
   if (wanted <= room) return widths;
   if (least <= room) {
     // What each holds above its minimum shrinks by the same share.
@@ -90,6 +96,35 @@ std::vector<float> fit_side_panels(Context& ctx, std::span<const SidePanelOption
   const float share = least > 0 ? room / least : 0.0f;
   for (std::size_t i = 0; i < panels.size(); ++i) widths[i] = std::floor(panels[i].min_width * share);
   return widths;
+}
+
+}  // namespace
+
+void fit_side_panels(Context& ctx, std::span<SidePanelOptions> panels, float central_min) {
+  const float room = std::max(0.0f, ctx.free_area().GetWidth() - central_min);
+  const std::vector<float> widths = fitted_widths(ctx, panels, room);
+  float drawn = 0;
+  for (const float w : widths) drawn += w;
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    panels[i].fitted_width = widths[i];
+    panels[i].most_width = room - (drawn - widths[i]);
+  }
+}
+
+void side_panels(Context& ctx, std::span<const SidePanelOptions> panels,
+                 const std::function<void(std::size_t)>& body) {
+  std::optional<std::size_t> dragged;
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    if (begin_side_panel(ctx, panels[i])) dragged = i;
+    body(i);
+    end_side_panel(ctx);
+  }
+  if (!dragged) return;
+  // The others keep what they were drawn at, which the next fit then leaves
+  // as it is: the store holds what is drawn.
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    if (i != *dragged && panels[i].fitted_width >= 0) set_side_panel_width(ctx, panels[i], panels[i].fitted_width);
+  }
 }
 
 namespace {
@@ -109,7 +144,8 @@ bool edge_reachable() {
 // own window, so it senses the pointer itself instead of through the
 // window's hover; once taken it is the active item, which keeps the pointer
 // from the items below it.
-void resize_grip(Context& ctx, const SidePanelOptions& options, const ImRect& rect) {
+// True when the drag changed the width.
+bool resize_grip(Context& ctx, const SidePanelOptions& options, const ImRect& rect) {
   ImGuiContext& g = *ImGui::GetCurrentContext();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const float edge = options.side == Side::Left ? rect.Max.x : rect.Min.x;
@@ -129,20 +165,23 @@ void resize_grip(Context& ctx, const SidePanelOptions& options, const ImRect& re
   if (held) ImGui::KeepAliveID(id);
   if (held && !io.MouseDown[0]) ImGui::ClearActiveID();
   if (over || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
-  if (held && io.MouseDown[0]) {
-    const float pointer = io.MousePos.x - window->StateStorage.GetFloat(grab_key, 0);
-    const float wanted = options.side == Side::Left ? pointer - rect.Min.x : rect.Max.x - pointer;
-    const float clamped = std::clamp(wanted, options.min_width, options.max_width);
-    if (clamped != side_panel_width(ctx, options)) {
-      ctx.memory().set(width_key(options.id), clamped);
-      ctx.request_repaint();
-    }
-  }
+  if (!held || !io.MouseDown[0]) return false;
+  const float pointer = io.MousePos.x - window->StateStorage.GetFloat(grab_key, 0);
+  const float wanted = options.side == Side::Left ? pointer - rect.Min.x : rect.Max.x - pointer;
+  // It grows only into what the central area can spare; when the window
+  // cannot even hold the minimums, there is nothing to give it.
+  const float most = options.most_width >= 0 ? std::min(options.max_width, options.most_width) : options.max_width;
+  if (most < options.min_width) return false;
+  const float width = std::clamp(wanted, options.min_width, most);
+  if (width == rect.GetWidth() && width == side_panel_width(ctx, options)) return false;
+  ctx.memory().set(width_key(options.id), width);
+  ctx.request_repaint();
+  return true;
 }
 
 }  // namespace
 
-void begin_side_panel(Context& ctx, const SidePanelOptions& options) {
+bool begin_side_panel(Context& ctx, const SidePanelOptions& options) {
   ImRect& free = ctx.free_area();
   const float shown = options.fitted_width >= 0 ? options.fitted_width : side_panel_width(ctx, options);
   const float width = std::min(shown, std::max(0.0f, free.GetWidth()));
@@ -155,7 +194,7 @@ void begin_side_panel(Context& ctx, const SidePanelOptions& options) {
     free.Max.x = rect.Min.x;
   }
   begin_panel_window(ctx, options.id, rect, options.style);
-  if (options.resizable) resize_grip(ctx, options, rect);
+  return options.resizable && resize_grip(ctx, options, rect);
 }
 
 void end_side_panel(Context& ctx) { end_panel_window(ctx); }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "app/app_frames.hpp"
 #include "app/frame_update.hpp"
@@ -97,6 +99,72 @@ TEST(SidePanels, NarrowWindowLeavesTheCentralAreaUsable) {
     f.frame();
     EXPECT_EQ(width_of(kFilePanelId), 224) << c.window;
     EXPECT_EQ(width_of(kPreviewPanelId), 430) << c.window;
+  }
+}
+
+// Drags an edge from `from` by `by` points, a frame each step.
+void drag_edge(AppFrames& f, float from, float by) {
+  const float y = 400;
+  f.mouse = {from, y};
+  f.frame();
+  f.mouse_down = true;
+  f.frame();
+  for (int step = 1; step <= 4; ++step) {
+    f.mouse = {from + by * static_cast<float>(step) / 4, y};
+    f.frame();
+  }
+  f.mouse_down = false;
+  f.frame();
+  f.frame();
+}
+
+float stored_width(AppFrames& f, const char* id) {
+  return static_cast<float>(f.ctx.memory().get(std::string("panel.") + id + ".width", -1));
+}
+
+// A drag changes only the panel whose edge it holds; the others give way
+// only when the window cannot hold them all, and the store then holds the
+// widths drawn. The edge stays under the pointer.
+TEST(SidePanels, ADragChangesOnlyThePanelItHolds) {
+  struct Case {
+    const char* name;
+    float window;
+    const char* panel;  // whose edge is dragged
+    float by;
+    float panel_after;     // its width afterwards; the others stay as they were drawn
+  } cases[] = {
+      // Room to spare: the preview grows into the central area.
+      {"wide, preview wider", 1400, kPreviewPanelId, -100, 530},
+      // More than the central area can spare: it stops where the central
+      // area keeps its 280, the left panels stay.
+      {"wide, preview to the limit", 1400, kPreviewPanelId, -400, 1400 - 280 - 224 - 224},
+      // The panels already squeezed to fit: the file panel narrows alone.
+      {"squeezed, files narrower", 1000, kFilePanelId, -10, -10},
+      {"squeezed, preview narrower", 1000, kPreviewPanelId, 30, -30},
+  };
+  const char* ids[] = {kFilePanelId, kOutlinePanelId, kPreviewPanelId};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppFrames f({}, {c.window, 700});
+    show_all(f);
+    f.frame();
+    f.frame();
+    std::map<std::string, float> before;
+    for (const char* id : ids) before[id] = width_of(id);
+    const ImGuiWindow* dragged = ImGui::FindWindowByName(c.panel);
+    const bool left = std::string(c.panel) != kPreviewPanelId;
+    const float edge = left ? dragged->Pos.x + dragged->Size.x : dragged->Pos.x;
+    drag_edge(f, edge + (left ? -2.0f : 2.0f), c.by);
+    const float expected = c.panel_after > 0 ? c.panel_after : before[c.panel] + c.panel_after;
+    EXPECT_EQ(width_of(c.panel), expected);
+    for (const char* id : ids) {
+      if (std::string(id) != c.panel) EXPECT_EQ(width_of(id), before[id]) << id;
+      EXPECT_EQ(stored_width(f, id), width_of(id)) << id;
+    }
+    EXPECT_GE(width_of(kCentralId), 280);
+    // The edge stands where the pointer let go of it, unless held at the limit.
+    const float edge_after = left ? dragged->Pos.x + dragged->Size.x : dragged->Pos.x;
+    if (c.panel_after < 0) EXPECT_EQ(edge_after, edge + c.by);
   }
 }
 
