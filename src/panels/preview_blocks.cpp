@@ -16,6 +16,7 @@
 #include "ui/long_text.hpp"
 #include "ui/picture.hpp"
 #include "ui/separator.hpp"
+#include "ui/sideways_scroll.hpp"
 #include "ui/text.hpp"
 
 namespace ondrel {
@@ -113,7 +114,10 @@ struct BlockPainter {
     if (b.rows.empty()) return;
     ui::add_space(ctx, 8);
     ui::begin_frame_box(ctx, {0, 1, to_imgui(palette.border), 6, ui::Margin::all(8)});
+    // A table wider than the panel scrolls sideways inside its frame.
+    ui::begin_sideways_scroll(ctx, ImGui::GetID("table_strip"));
     table_grid(ctx, b.rows, body, palette);
+    ui::end_sideways_scroll(ctx);
     ui::end_frame_box(ctx);
     ui::add_space(ctx, 8);
   }

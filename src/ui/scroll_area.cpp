@@ -38,6 +38,19 @@ ImRect bar_zone_of(const ImRect& rect, const ScrollStyle& s) {
 
 }  // namespace
 
+void paint_scroll_bar(const Context& ctx, ImDrawList* list, const ImRect& track, const ImRect& handle, int state,
+                      float thickness) {
+  const ScrollStyle& s = ctx.style().scroll;
+  if (s.background_opacity[state] > 0) {
+    list->AddRectFilled(track.Min, track.Max, scaled_alpha(ctx.style().extreme_background, s.background_opacity[state]),
+                        thickness * 0.5f);
+  }
+  if (s.handle_opacity[state] > 0) {
+    list->AddRectFilled(handle.Min, handle.Max, scaled_alpha(s.handle_color, s.handle_opacity[state]),
+                        thickness * 0.5f);
+  }
+}
+
 float bar_clearance(const Context& ctx) {
   const ScrollStyle& s = ctx.style().scroll;
   return s.bar_width + s.outer_margin + s.inner_margin;
@@ -101,15 +114,8 @@ void end_scroll_area(Context& ctx) {
     const int state = (hovered || held) ? 2 : (over_area ? 1 : 0);
     const float width = state == 0 && s.floating ? s.floating_width : s.bar_width;
     const float right = rect.Max.x - s.outer_margin;
-    const ImRect handle_rect({right - width, handle_top}, {right, handle_top + handle});
-    if (s.background_opacity[state] > 0) {
-      list->AddRectFilled({right - width, track_top}, {right, track_bottom},
-                          scaled_alpha(ctx.style().extreme_background, s.background_opacity[state]), width * 0.5f);
-    }
-    if (s.handle_opacity[state] > 0) {
-      list->AddRectFilled(handle_rect.Min, handle_rect.Max, scaled_alpha(s.handle_color, s.handle_opacity[state]),
-                          width * 0.5f);
-    }
+    paint_scroll_bar(ctx, list, {{right - width, track_top}, {right, track_bottom}},
+                     {{right - width, handle_top}, {right, handle_top + handle}}, state, width);
   }
   ImGui::PopClipRect();
   ImGui::EndChild();

@@ -16,6 +16,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/long_text.cpp
   src/ui/memory.cpp
   src/ui/side_panels.cpp
+  src/ui/sideways_scroll.cpp
   src/ui/picture.cpp
   src/ui/picture_decoders.cpp
   src/ui/pictures.cpp

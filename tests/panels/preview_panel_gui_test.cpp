@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -103,6 +104,69 @@ TEST(PreviewPanel, TableOfOnlyItsHeaderDrawsOneFramedRow) {
   // A 1-point stroke's quads reach a point past the frame's edge on each side.
   EXPECT_NEAR(frames[0].GetHeight() - 2, 8 + 28 + 8, 0.01f);
   EXPECT_TRUE(frames[0].Contains(runs[0].pen));
+}
+
+// A table wider than the panel scrolls sideways inside its frame, by the
+// horizontal wheel or by the bar below its rows, to its last column.
+TEST(PreviewPanel, AWideTableScrollsSidewaysToItsLastColumn) {
+  std::string header = "|", rule = "|", row = "|";
+  for (int i = 1; i <= 12; ++i) {
+    header += " heading" + std::to_string(i) + " |";
+    rule += " --- |";
+    row += " cell" + std::to_string(i) + " |";
+  }
+  const std::string table = header + "\n" + rule + "\n" + row + "\n";
+  for (const bool by_wheel : {true, false}) {
+    SCOPED_TRACE(by_wheel ? "wheel" : "bar");
+    Preview p;
+    p.show(table + "\nafter\n");
+    const auto frames = ui::test::color_blobs(to_imgui(p.f.app.palette.border), p.area(), 4);
+    ASSERT_EQ(frames.size(), 1u);
+    const ImRect frame = frames[0];
+    EXPECT_LE(frame.Max.x, 1180);
+    // Whether the word's glyphs, drawn in one of the cell fonts, lie inside the frame.
+    const auto visible = [&](const std::string& word) {
+      for (const ImFont* font : {p.font(kHarmonySemibold, 15.2f), p.font(ui::kProportional, 15.2f)}) {
+        std::vector<ui::test::DrawnGlyph> glyphs = ui::test::drawn_glyphs(font);
+        std::string text;
+        for (const auto& g : glyphs) text += static_cast<char>(g.glyph->Codepoint);
+        // Whole words: "heading1" is no match inside "heading12".
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+          const std::size_t end = at + word.size();
+          if (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) continue;
+          return frame.Contains(glyphs[at].rect) && frame.Contains(glyphs[end - 1].rect);
+        }
+      }
+      return false;
+    };
+    EXPECT_TRUE(visible("heading1"));
+    EXPECT_FALSE(visible("heading12"));
+    EXPECT_LT(p.text("after").pen.y, 780);
+    EXPECT_GT(p.text("after").pen.y, frame.Max.y);  // the next block below the frame
+    if (by_wheel) {
+      p.f.mouse = frame.GetCenter();
+      p.f.frame();
+      for (int i = 0; i < 40; ++i) {
+        p.f.ctx.io().MouseWheelH = -1;
+        p.f.frame();
+      }
+    } else {
+      // The bar lies along the frame's bottom margin, below the rows.
+      const float y = frame.Max.y - 8 - 5;
+      p.f.mouse = {frame.Min.x + 20, y};
+      p.f.frame();
+      p.f.mouse_down = true;
+      p.f.frame();
+      p.f.mouse = {frame.Max.x + 200, y};
+      p.f.frame();
+      p.f.mouse_down = false;
+      p.f.frame();
+    }
+    p.f.frame();
+    EXPECT_TRUE(visible("heading12"));
+    EXPECT_TRUE(visible("cell12"));
+    EXPECT_FALSE(visible("heading1"));
+  }
 }
 
 // Which font and colour a run is drawn in, by its markup.

@@ -1,0 +1,116 @@
+#include "ui/sideways_scroll.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ui/layout.hpp"
+#include "ui/scroll_area.hpp"
+
+namespace ui {
+
+namespace {
+
+// Kept under the strip's id.
+struct StripState {
+  float scroll = 0;
+  float content_width = 0;  // of the last frame
+  float content_height = 0;
+  float grab = 0;  // where the pointer took the handle
+};
+
+struct OpenStrip {
+  ImGuiID id = 0;
+  ImRect rect;  // the visible strip, the bar's room excluded
+};
+
+std::vector<OpenStrip>& open_strips(Context& ctx) {
+  return ctx.widget_state<std::vector<OpenStrip>>(ImHashStr("ui.open_strips"));
+}
+
+float bar_room(const ScrollStyle& s) { return s.bar_width + 2 * s.outer_margin; }
+
+// How far one notch of the wheel moves the content.
+constexpr float kWheelStep = 48;
+
+}  // namespace
+
+void begin_sideways_scroll(Context& ctx, ImGuiID id) {
+  StripState& state = ctx.widget_state<StripState>(id);
+  const float width = available(ctx).x;
+  const bool wider = state.content_width > width + 0.5f;
+  const float bar = wider ? bar_room(ctx.style().scroll) : 0.0f;
+  const ImRect strip = allocate(ctx, {width, state.content_height + bar});
+  state.scroll = std::clamp(state.scroll, 0.0f, std::max(0.0f, state.content_width - width));
+  const ImRect shown(strip.Min, {strip.Max.x, strip.Max.y - bar});
+  open_strips(ctx).push_back({id, shown});
+  ImGui::PushClipRect(shown.Min, shown.Max, true);
+  // Rounded, so text stays on whole points whatever the scroll.
+  const ImVec2 origin(std::round(shown.Min.x - state.scroll), shown.Min.y);
+  begin_region_at(ctx, {Flow::TopDown, false, false, width, -1}, origin, {width, 1e6f});
+}
+
+void end_sideways_scroll(Context& ctx) {
+  const LayoutFrame& content = ctx.layout_stack().back();
+  const ImVec2 used(content.any_item ? content.used_max.x - content.rect.Min.x : 0.0f,
+                    content.any_item ? content.used_max.y - content.rect.Min.y : 0.0f);
+  end_region(ctx);
+  ImGui::PopClipRect();
+  auto& strips = open_strips(ctx);
+  IM_ASSERT(!strips.empty() && "end_sideways_scroll without begin_sideways_scroll");
+  const OpenStrip strip = strips.back();
+  strips.pop_back();
+  StripState& state = ctx.widget_state<StripState>(strip.id);
+  if (used.x != state.content_width || used.y != state.content_height) {
+    state.content_width = used.x;
+    state.content_height = used.y;
+    ctx.request_repaint();  // the strip takes the new size next frame
+  }
+  const float width = strip.rect.GetWidth();
+  const float max_scroll = std::max(0.0f, state.content_width - width);
+  if (max_scroll <= 0) return;
+
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ScrollStyle& s = ctx.style().scroll;
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImRect whole(strip.rect.Min, {strip.rect.Max.x, strip.rect.Max.y + bar_room(s)});
+  const bool over =
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && whole.Contains(io.MousePos);
+  float scroll = state.scroll;
+  if (over) {
+    const float wheel = io.MouseWheelH != 0 ? io.MouseWheelH : (io.KeyShift ? io.MouseWheel : 0.0f);
+    scroll -= wheel * kWheelStep;
+  }
+
+  const float track_left = strip.rect.Min.x + s.outer_margin;
+  const float track = std::max(1.0f, width - 2 * s.outer_margin);
+  const float handle = std::clamp(track * width / state.content_width, std::min(s.handle_min_length, track), track);
+  const float top = strip.rect.Max.y + s.outer_margin;
+  const ImRect zone({track_left, top}, {track_left + track, top + s.bar_width});
+  const ImGuiID bar_id = window->GetID(static_cast<int>(strip.id));
+  ImGui::ItemAdd(zone, bar_id, nullptr, ImGuiItemFlags_NoNav);
+  bool hovered = false, held = false;
+  ImGui::ButtonBehavior(zone, bar_id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
+  const float handle_left = track_left + (track - handle) * (state.scroll / max_scroll);
+  if (held) {
+    if (ImGui::IsMouseClicked(0)) {
+      const bool on_handle = io.MousePos.x >= handle_left && io.MousePos.x <= handle_left + handle;
+      state.grab = on_handle ? io.MousePos.x - handle_left : handle * 0.5f;
+    }
+    const float left = std::clamp(io.MousePos.x - state.grab, track_left, track_left + track - handle);
+    scroll = track > handle ? (left - track_left) / (track - handle) * max_scroll : 0.0f;
+  }
+  scroll = std::clamp(std::round(scroll), 0.0f, max_scroll);
+  if (scroll != state.scroll) {
+    state.scroll = scroll;
+    ctx.request_repaint();
+  }
+
+  // Always a little visible: the cut-off content says there is more, the
+  // handle says where.
+  const int level = (hovered || held) ? 2 : 1;
+  const float left = track_left + (track - handle) * (state.scroll / max_scroll);
+  paint_scroll_bar(ctx, window->DrawList, zone, {{left, top}, {left + handle, top + s.bar_width}}, level, s.bar_width);
+}
+
+}  // namespace ui

@@ -1,0 +1,17 @@
+#pragma once
+// A strip as wide as the space available that shows content wider than
+// itself a slice at a time: scrolled sideways by the horizontal wheel (or
+// Shift with the wheel) over it and by a thin bar below it, which shows
+// only while the content is wider. Its height is the content's, measured in
+// the last frame, so a new strip settles in one extra frame, which it asks
+// for.
+#include "ui/context.hpp"
+
+namespace ui {
+
+// The content goes into a top-down region at the strip's left edge, as wide
+// as the strip; what it draws past the right edge is clipped.
+void begin_sideways_scroll(Context& ctx, ImGuiID id);
+void end_sideways_scroll(Context& ctx);
+
+}  // namespace ui
