@@ -5,6 +5,7 @@
 #include "text/utf8.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
+#include "ui/emoji_style.hpp"
 #include "ui/text_glyphs.hpp"
 
 namespace ui {
@@ -22,7 +23,8 @@ struct Measure {
     std::size_t pos = 0;
     while (pos < word.size()) {
       std::size_t next = pos;
-      used += glyph_advance(fonts, font, size, ondrel::utf8::decode(word, next));
+      const char32_t c = ondrel::utf8::decode(word, next);
+      used += glyph_advance(fonts, font, size, c, emoji_selector_at(word, next));
       if (used > room && pos > 0) break;
       pos = next;
     }

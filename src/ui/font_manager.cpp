@@ -214,11 +214,14 @@ ImFont* FontManager::get(const std::string& family, float size, bool italic) {
 void FontManager::note(const Key& key, Entry& e, std::string_view text) {
   bool added = false;
   for (std::size_t pos = 0; pos < text.size();) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {  // ASCII is always present
+    // ASCII is always present, unless U+FE0F asks for its emoji style.
+    if (static_cast<unsigned char>(text[pos]) < 0x80 && !emoji_selector_at(text, pos + 1)) {
       ++pos;
       continue;
     }
-    const char32_t c = ondrel::utf8::decode(text, pos);
+    const char32_t decoded = ondrel::utf8::decode(text, pos);
+    const char32_t c = glyph_key(decoded, emoji_selector_at(text, pos));
+    if (c == 0) continue;  // U+FE0F draws nothing
     if (c <= 0xFFFF) {
       if (e.chars->test(c)) continue;
       e.chars->set(c);
@@ -249,9 +252,16 @@ void FontManager::note_text(std::string_view text) {
 
 bool FontManager::needs_own_path(const ImFont* font, std::string_view text) const {
   const bool extras = glyphs_.has_bmp_extras(font);
-  for (char b : text) {
-    const auto byte = static_cast<unsigned char>(b);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0xF0 || (extras && byte >= 0x80)) return true;
+    // Below U+10000 the emoji-style characters and U+FE0F lie in
+    // U+2000..U+2FFF and U+F000..U+FFFF.
+    if (byte == 0xE2 || byte == 0xEF) {
+      std::size_t pos = i;
+      const char32_t c = ondrel::utf8::decode(text, pos);
+      if (c == kEmojiSelector || emoji_by_default(c)) return true;
+    }
   }
   return false;
 }

@@ -15,6 +15,8 @@
 #include <optional>
 #include <thread>
 
+#include "ui/emoji_style.hpp"
+
 namespace ui {
 
 namespace {
@@ -196,12 +198,21 @@ struct GlyphAtlas::Slot {
     library = nullptr;
   }
 
-  // The glyph of `c` from the first face that has it.
-  std::optional<Bitmap> rasterise(char32_t c) const {
+  // The glyph of `key` from the first face that has its character; for
+  // the emoji style, the first colour face that has it comes first.
+  std::optional<Bitmap> rasterise(char32_t key) const {
+    const char32_t c = key & ~kEmojiStyle;
+    if (key != c) {
+      for (const Face& f : faces) {
+        const FT_UInt index = f.colour ? FT_Get_Char_Index(f.face, c) : 0;
+        if (index == 0) continue;
+        if (auto bitmap = rasterise_colour(f, index, key)) return bitmap;
+      }
+    }
     for (const Face& f : faces) {
       const FT_UInt index = FT_Get_Char_Index(f.face, c);
       if (index == 0) continue;
-      if (f.colour || f.bitmap_scale != 1) return rasterise_colour(f, index, c);
+      if (f.colour || f.bitmap_scale != 1) return rasterise_colour(f, index, key);
       if (FT_Load_Glyph(f.face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return std::nullopt;
       FT_GlyphSlot glyph = f.face->glyph;
       if (italic) FT_GlyphSlot_Oblique(glyph);
@@ -209,7 +220,7 @@ struct GlyphAtlas::Slot {
       const FT_Bitmap& bm = glyph->bitmap;
       if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.width != 0) return std::nullopt;
       Bitmap out;
-      out.codepoint = c;
+      out.codepoint = key;
       out.width = static_cast<int>(bm.width);
       out.height = static_cast<int>(bm.rows);
       out.left = static_cast<float>(glyph->bitmap_left);
@@ -225,7 +236,7 @@ struct GlyphAtlas::Slot {
     return std::nullopt;
   }
 
-  std::optional<Bitmap> rasterise_colour(const Face& f, FT_UInt index, char32_t c) const {
+  std::optional<Bitmap> rasterise_colour(const Face& f, FT_UInt index, char32_t key) const {
     if (FT_Load_Glyph(f.face, index, FT_LOAD_COLOR) != 0) return std::nullopt;
     FT_GlyphSlot glyph = f.face->glyph;
     if (glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(glyph, FT_RENDER_MODE_NORMAL) != 0) {
@@ -235,7 +246,7 @@ struct GlyphAtlas::Slot {
     if (bm.pixel_mode != FT_PIXEL_MODE_BGRA || bm.width == 0 || bm.rows == 0) return std::nullopt;
     const float s = f.bitmap_scale;
     Bitmap out;
-    out.codepoint = c;
+    out.codepoint = key;
     out.colour = true;
     out.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(bm.width) * s)));
     out.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(bm.rows) * s)));
@@ -473,7 +484,7 @@ void GlyphAtlas::add_glyph(Slot& slot, const Bitmap& b, int x, int y) {
   g.U1 = u1;
   g.V1 = v1;
   slot.extras[b.codepoint] = g;
-  if (b.codepoint <= 0xFFFF) slot.bmp_extras = true;
+  if (b.codepoint <= 0xFFFF) slot.bmp_extras = true;  // not an emoji style's key: those are never that low
 }
 
 bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addition>& chars,

@@ -27,7 +27,9 @@ struct FaceBytes {
 };
 
 // One font of the atlas: faces in fallback order at a pixel size, and the
-// characters to bake (any order; ASCII need not be listed).
+// characters to bake (any order; ASCII need not be listed), each a glyph key
+// (emoji_style.hpp): a character with kEmojiStyle set is taken from a colour
+// face first.
 struct FontBake {
   std::vector<FaceBytes> faces;
   float size = 16;
@@ -63,8 +65,8 @@ class GlyphAtlas {
   // must then build again.
   bool add(const std::vector<FontBake>& fonts, const std::vector<Addition>& chars, std::vector<ImFont*>& added);
 
-  // The glyph `font` draws for `c`, or nullptr when it has none (the caller
-  // draws the font's fallback glyph then).
+  // The glyph `font` draws for the key `c`, or nullptr when it has none (the
+  // caller draws the font's fallback glyph then).
   const ImFontGlyph* find(const ImFont* font, char32_t c) const;
   // Whether `font` has glyphs outside the toolkit's table below U+10000
   // (colour glyphs), so text without astral characters may need them too.

@@ -1,6 +1,7 @@
 # ui: the toolkit layer; knows nothing of Ondrel (no model, labels or palette types), includes only text/, platform/ and assets/.
 list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
+  src/ui/emoji_style.cpp
   src/ui/flow_text.cpp
   src/ui/frame_pacing.cpp
   src/ui/font_manager.cpp

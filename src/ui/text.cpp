@@ -5,6 +5,7 @@
 
 #include "text/utf8.hpp"
 #include "ui/layout.hpp"
+#include "ui/emoji_style.hpp"
 #include "ui/text_glyphs.hpp"
 #include "ui/tooltip.hpp"
 
@@ -28,7 +29,7 @@ const char* wrap_position(const FontManager& fonts, ImFont* f, float size, const
     const std::size_t at = pos;
     const char32_t c = ondrel::utf8::decode(text, pos);
     if (c == ' ' && at > 0) last_break = at;
-    const float w = glyph_advance(fonts, f, size, c);
+    const float w = glyph_advance(fonts, f, size, c, emoji_selector_at(text, pos));
     if (x + w > width && at > 0 && c != ' ') return p + (last_break > 0 ? last_break : at);
     x += w;
   }

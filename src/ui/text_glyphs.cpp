@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/utf8.hpp"
+#include "ui/emoji_style.hpp"
 
 namespace ui {
 
@@ -31,8 +32,10 @@ void emit(ImDrawList* list, const std::vector<Quad>& quads, ImU32 color) {
 
 }  // namespace
 
-float glyph_advance(const FontManager& fonts, const ImFont* font, float size, char32_t c) {
-  const ImFontGlyph* g = fonts.glyph(font, c);
+float glyph_advance(const FontManager& fonts, const ImFont* font, float size, char32_t c, bool selector_follows) {
+  const char32_t key = glyph_key(c, selector_follows);
+  if (key == 0) return 0;
+  const ImFontGlyph* g = fonts.glyph(font, key);
   return g != nullptr ? g->AdvanceX * size / font->FontSize : 0.0f;
 }
 
@@ -50,8 +53,8 @@ float text_width(const FontManager& fonts, const ImFont* font, float size, std::
     if (c == '\n') {
       widest = std::max(widest, line);
       line = 0;
-    } else if (c != '\r') {
-      if (const ImFontGlyph* g = fonts.glyph(font, c)) line += g->AdvanceX * scale;
+    } else if (const char32_t key = glyph_key(c, emoji_selector_at(text, pos)); c != '\r' && key != 0) {
+      if (const ImFontGlyph* g = fonts.glyph(font, key)) line += g->AdvanceX * scale;
     }
   }
   return std::max(widest, line);
@@ -75,8 +78,9 @@ void draw_text(ImDrawList* list, const FontManager& fonts, const ImFont* font, f
       y += size;
       continue;
     }
-    if (c == '\r') continue;
-    const ImFontGlyph* g = fonts.glyph(font, c);
+    const char32_t key = glyph_key(c, emoji_selector_at(text, at));
+    if (c == '\r' || key == 0) continue;
+    const ImFontGlyph* g = fonts.glyph(font, key);
     if (g == nullptr) continue;
     if (g->Visible) {
       (g->Colored ? colour : plain)

@@ -11,8 +11,10 @@
 
 namespace ui {
 
-// The advance of `c` in `font` drawn at `size`.
-float glyph_advance(const FontManager& fonts, const ImFont* font, float size, char32_t c);
+// The advance of `c` in `font` drawn at `size`, when U+FE0F follows it or
+// not (U+FE0F itself takes no room).
+float glyph_advance(const FontManager& fonts, const ImFont* font, float size, char32_t c,
+                    bool selector_follows = false);
 
 // The width of `text` at `size`: its widest line (carriage returns take no
 // room), as the toolkit measures.

@@ -68,7 +68,7 @@ std::size_t wrap_paragraph(std::string_view text, std::size_t pos, std::size_t e
   while (pos < end) {
     const std::size_t at = pos;
     const char32_t c = next_char(text, pos);
-    const float w = widths(c);
+    const float w = widths(c, emoji_selector_at(text, pos));
     if (at > line_start && can_break_between(prev, c)) {
       brk = at;
       brk_ch = ch;
@@ -233,7 +233,10 @@ float TextLayout::x_of(std::string_view text, const GlyphWidths& widths, std::si
   const std::size_t end = next_byte(text, i);
   std::size_t pos = lines_[i].byte;
   float x = 0;
-  for (std::size_t k = lines_[i].ch; k < ch && pos < end; ++k) x += widths(next_char(text, pos));
+  for (std::size_t k = lines_[i].ch; k < ch && pos < end; ++k) {
+    const char32_t c = next_char(text, pos);
+    x += widths(c, emoji_selector_at(text, pos));
+  }
   return x;
 }
 
@@ -244,7 +247,8 @@ std::size_t TextLayout::char_at_x(std::string_view text, const GlyphWidths& widt
   std::size_t k = lines_[i].ch;
   float left = 0;
   while (pos < end_byte) {
-    const float w = widths(next_char(text, pos));
+    const char32_t c = next_char(text, pos);
+    const float w = widths(c, emoji_selector_at(text, pos));
     if (x < left + w * 0.5f) break;
     left += w;
     ++k;

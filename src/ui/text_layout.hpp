@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/emoji_style.hpp"
 #include "ui/font_manager.hpp"
 
 namespace ui {
@@ -25,13 +26,17 @@ class GlyphWidths {
   // Every character `width` wide (tests of the wrapping rules).
   static GlyphWidths fixed(float width);
 
-  float operator()(char32_t c) const {
-    if (c < 0x80) return ascii_[c];
+  // `selector_follows`: U+FE0F comes next, asking for the emoji style.
+  float operator()(char32_t c, bool selector_follows = false) const {
+    if (c < 0x80 && !selector_follows) return ascii_[c];
     if (font_ == nullptr) return fixed_;
-    if (fonts_ != nullptr && (c > 0xFFFF || extras_)) {
-      const ImFontGlyph* g = fonts_->glyph(font_, c);
+    const char32_t key = glyph_key(c, selector_follows);
+    if (key == 0) return 0;
+    if (fonts_ != nullptr && (key > 0xFFFF || extras_)) {
+      const ImFontGlyph* g = fonts_->glyph(font_, key);
       return g != nullptr ? g->AdvanceX * scale_ : 0.0f;
     }
+    c = key & ~kEmojiStyle;
     if (c > 0xFFFF) c = 0xFFFD;
     return font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_;
   }

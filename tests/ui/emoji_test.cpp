@@ -110,6 +110,64 @@ TEST(Emoji, WithoutTheEmojiFaceTheBoxStandsInAndNothingFails) {
   EXPECT_EQ(glyphs[1].glyph->Codepoint, 0xFFFDu);
 }
 
+// What a text draws, glyph by glyph: the code point and whether in colour.
+std::vector<std::pair<char32_t, bool>> drawn(Context& ctx) {
+  std::vector<std::pair<char32_t, bool>> out;
+  for (const auto& g : glyphs_drawn(ctx)) out.emplace_back(g.glyph->Codepoint, g.glyph->Colored != 0);
+  return out;
+}
+
+// Characters the body face has too draw from the emoji face when their
+// default presentation is emoji, or when U+FE0F asks for it; U+FE0F itself
+// draws nothing, and the width measured is the width drawn.
+TEST(Emoji, EmojiPresentationDrawsFromTheColourFaceAndTheSelectorDrawsNothing) {
+  if (!std::filesystem::exists(kEmojiFace)) GTEST_SKIP() << "fonts-noto-color-emoji is not installed";
+  struct Case {
+    const char* text;
+    std::vector<std::pair<char32_t, bool>> glyphs;
+  } cases[] = {
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       {{'a', false}, {0x1F600, true}, {'b', false}}},  // 😀
+      {"a\xE2\x9A\xA1"
+       "b",
+       {{'a', false}, {0x26A1, true}, {'b', false}}},  // ⚡
+      {"a\xE2\x98\x80\xEF\xB8\x8F"
+       "b",
+       {{'a', false}, {0x2600, true}, {'b', false}}},                 // ☀️
+      {"a\xE2\x9D\xA4\xEF\xB8\x8F", {{'a', false}, {0x2764, true}}},  // ❤️
+      // Without the selector these two keep their text style, from the body face.
+      {"a\xE2\x98\x80"
+       "b",
+       {{'a', false}, {0x2600, false}, {'b', false}}},
+      {"\xE2\x9D\xA4", {{0x2764, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::Headless h;
+    ASSERT_TRUE(install_emoji_face(h.ctx.fonts()));
+    ImVec2 size;
+    h.settle([&] {
+      size = text_size(h.ctx, c.text, kFont);
+      label(h.ctx, c.text, kFont, IM_COL32(20, 30, 40, 255));
+    });
+    ASSERT_TRUE(h.ctx.frame_complete());
+    EXPECT_EQ(drawn(h.ctx), c.glyphs);
+    EXPECT_FLOAT_EQ(size.x, advance_sum(glyphs_drawn(h.ctx)));
+  }
+}
+
+TEST(Emoji, WithoutTheEmojiFaceTheSelectorStillDrawsNothing) {
+  test::Headless h;
+  const std::string text =
+      "a\xE2\x98\x80\xEF\xB8\x8F"
+      "b";  // a☀️b
+  h.settle([&] { label(h.ctx, text, kFont, IM_COL32_WHITE); });
+  EXPECT_TRUE(h.ctx.frame_complete());
+  const std::vector<std::pair<char32_t, bool>> expected{{'a', false}, {0x2600, false}, {'b', false}};
+  EXPECT_EQ(drawn(h.ctx), expected);
+}
+
 TEST(Emoji, WrappedAndElidedLabelsCutBetweenWholeCharacters) {
   if (!std::filesystem::exists(kEmojiFace)) GTEST_SKIP() << "fonts-noto-color-emoji is not installed";
   test::Headless h;
@@ -184,6 +242,37 @@ TEST(Emoji, TheEditorsCursorStepsOverTheEmojiOnce) {
   const float origin_x = std::floor(r.rect.Min.x + options.margin.left);
   EXPECT_FLOAT_EQ(origin_x + f.visual_pos(2, false).second, glyphs[2].pen.x);
   EXPECT_FLOAT_EQ(origin_x + f.visual_pos(1, false).second, glyphs[1].pen.x);
+}
+
+// In the editor an emoji asked for by U+FE0F measures as it draws: the
+// cursor after the selector stands where the next character is drawn.
+TEST(Emoji, TheEditorMeasuresASelectedEmojiAsItDrawsIt) {
+  if (!std::filesystem::exists(kEmojiFace)) GTEST_SKIP() << "fonts-noto-color-emoji is not installed";
+  test::Headless h{{900, 700}};
+  ASSERT_TRUE(install_emoji_face(h.ctx.fonts()));
+  std::string text =
+      "a\xE2\x9D\xA4\xEF\xB8\x8F"
+      "b";  // a❤️b: four characters
+  TextEditorOptions options;
+  options.font = kFont;
+  options.width = 400;
+  TextEditorResponse r;
+  TextEditorState* state = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    h.frame([&] {
+      ImGui::SetCursorScreenPos({20, 20});
+      r = text_editor(h.ctx, "ed", text, options);
+      state = &h.ctx.widget_state<TextEditorState>(ImGui::GetCurrentWindow()->GetID("ed"));
+    });
+  }
+  ASSERT_TRUE(h.ctx.frame_complete());
+  const std::vector<test::DrawnGlyph> glyphs = glyphs_drawn(h.ctx);
+  ASSERT_EQ(glyphs.size(), 3u);
+  EXPECT_TRUE(glyphs[1].glyph->Colored);
+  EditorFrame f(h.ctx, *state, text);
+  const float origin_x = std::floor(r.rect.Min.x + options.margin.left);
+  EXPECT_FLOAT_EQ(origin_x + f.visual_pos(3, false).second, glyphs[2].pen.x);
+  EXPECT_FLOAT_EQ(f.visual_pos(3, false).second, f.visual_pos(2, false).second);  // the selector takes no room
 }
 
 }  // namespace

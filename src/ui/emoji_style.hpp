@@ -1,0 +1,30 @@
+#pragma once
+// Which characters draw as emoji. A character whose default presentation is
+// emoji, or that U+FE0F (the emoji presentation selector) follows, draws from
+// a colour face when the font has one; the selector itself draws nothing.
+// Flags and joined sequences need text shaping and are not handled.
+#include <string_view>
+
+namespace ui {
+
+inline constexpr char32_t kEmojiSelector = 0xFE0F;
+// Set in a glyph key: the character in its emoji style (kept in the bits the
+// toolkit's 30-bit code point leaves free).
+inline constexpr char32_t kEmojiStyle = 0x40000000;
+
+// Unicode's Emoji_Presentation property (Unicode 15.0).
+bool emoji_by_default(char32_t c);
+
+// Whether U+FE0F starts at byte `pos` of `text`.
+inline bool emoji_selector_at(std::string_view text, std::size_t pos) {
+  return pos + 3 <= text.size() && text.compare(pos, 3, "\xEF\xB8\x8F") == 0;
+}
+
+// The key of the glyph that draws `c`: c itself, c | kEmojiStyle, or 0 for
+// nothing (U+FE0F).
+inline char32_t glyph_key(char32_t c, bool selector_follows) {
+  if (c == kEmojiSelector) return 0;
+  return selector_follows || emoji_by_default(c) ? c | kEmojiStyle : c;
+}
+
+}  // namespace ui
