@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/app.hpp"
+#include "app/markdown_step.hpp"
 #include "ui/shell.hpp"
 
 namespace ondrel {
@@ -19,6 +20,7 @@ class OndrelApp final : public ui::Application {
 
  private:
   App app_;
+  MarkdownStep markdown_;  // the worker serving app_
   // For the typing benchmark (ONDREL_FRAME_LOG names the file): one line per
   // frame with its end time, GUI-thread time, characters typed, revisions.
   std::FILE* frame_log_ = nullptr;

@@ -117,8 +117,7 @@ TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
 // The mark and the count show a keystroke from the frame after the one in
 // which the editor took it, since the bar is drawn before the editor.
 TEST_F(TopBar, SavedMarkAndWordCountFollowAnEditOneFrameLater) {
-  f.app.document.clear();
-  ++f.app.revision;
+  replace_document(f.app, {});
   for (int i = 0; i < 4; ++i) f.frame();
   const auto bar_texts = [] {
     std::vector<std::string> out;
