@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_frames.hpp"
 #include "text/utf8.hpp"
 #include "ui/context.hpp"
 #include "widgets/program_fonts.hpp"
+#include "app/app_frames.hpp"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // The per-frame update: shortcuts, the apply steps, the Markdown step, and
 // the layout of the window, in a fixed order.
 #include "model/app.hpp"
-#include "app/markdown_step.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
 #include "ui/side_panels.hpp"
+#include "labels/labels.hpp"
+#include "app/markdown_step.hpp"
 
 namespace ondrel {
 

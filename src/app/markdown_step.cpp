@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "documents/markdown_worker.hpp"
 #include "documents/incremental_markdown.hpp"
+#include "documents/markdown_worker.hpp"
 #include "documents/table_limit.hpp"
 #include "documents/text_edits.hpp"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/app.hpp"
-#include "documents/markdown_worker.hpp"
 #include "ui/context.hpp"
+#include "documents/markdown_worker.hpp"
 
 namespace ondrel {
 

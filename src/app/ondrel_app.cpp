@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "app/frame_update.hpp"
-#include "widgets/icons.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
+#include "app/frame_update.hpp"
 
 namespace ondrel {
 

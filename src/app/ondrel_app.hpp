@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "model/app.hpp"
-#include "app/markdown_step.hpp"
 #include "ui/shell.hpp"
+#include "app/markdown_step.hpp"
 
 namespace ondrel {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/platform.hpp"
 #include "documents/document_files.hpp"
 #include "documents/folder_scan.hpp"
 #include "documents/text_edits.hpp"
-#include "platform/platform.hpp"
 
 namespace ondrel {
 

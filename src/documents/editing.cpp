@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "documents/text_edits.hpp"
 #include "text/utf8.hpp"
+#include "documents/text_edits.hpp"
 
 namespace ondrel {
 

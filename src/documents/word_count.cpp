@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "documents/text_edits.hpp"
 #include "text/utf8.hpp"
+#include "documents/text_edits.hpp"
 
 namespace ondrel {
 

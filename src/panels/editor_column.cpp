@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "documents/text_edits.hpp"
-#include "panels/editor_geometry.hpp"
-#include "widgets/color.hpp"
-#include "widgets/theme_style.hpp"
 #include "ui/layout.hpp"
 #include "ui/text_editor.hpp"
+#include "documents/text_edits.hpp"
+#include "widgets/color.hpp"
+#include "widgets/theme_style.hpp"
+#include "panels/editor_geometry.hpp"
 
 namespace ondrel {
 

@@ -2,8 +2,8 @@
 // The editor column: the document's text editor in a centred column at most
 // 880 points wide, reporting the user's edits (`dirty`) and selection.
 #include "model/app.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
+#include "labels/labels.hpp"
 
 namespace ondrel {
 

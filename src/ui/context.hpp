@@ -18,8 +18,8 @@
 #include "ui/font_manager.hpp"
 #include "ui/input.hpp"
 #include "ui/memory.hpp"
-#include "ui/toolkit_style.hpp"
 #include "ui/textures.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ui {
 

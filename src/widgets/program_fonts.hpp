@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "model/app.hpp"
-#include "theme/cjk_fonts.hpp"
 #include "ui/context.hpp"
 #include "ui/font_manager.hpp"
+#include "theme/cjk_fonts.hpp"
 
 namespace ondrel {
 

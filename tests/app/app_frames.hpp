@@ -11,14 +11,14 @@
 #include <string>
 
 #include "model/app.hpp"
-#include "app/frame_update.hpp"
-#include "documents/text_edits.hpp"
+#include "ui/context.hpp"
 #include "theme/cjk_fonts.hpp"
-#include "widgets/program_fonts.hpp"
+#include "documents/text_edits.hpp"
 #include "widgets/icons.hpp"
+#include "widgets/program_fonts.hpp"
+#include "app/frame_update.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/context.hpp"
 
 namespace ondrel::test {
 

@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "app/app_frames.hpp"
 #include "labels/labels.hpp"
+#include "theme/palette.hpp"
 #include "settings/settings_file.hpp"
 #include "widgets/color.hpp"
-#include "theme/palette.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {

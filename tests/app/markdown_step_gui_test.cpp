@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app/app_frames.hpp"
-#include "app/frame_update.hpp"
+#include "ui/run_probe.hpp"
 #include "documents/block_hash.hpp"
 #include "documents/markdown_worker.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
 #include "documents/text_edits.hpp"
 #include "documents/word_count.hpp"
-#include "ui/run_probe.hpp"
+#include "app/app_frames.hpp"
+#include "app/frame_update.hpp"
 
 namespace ondrel {
 namespace {

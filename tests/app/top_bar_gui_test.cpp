@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "ui/draw_probe.hpp"
+#include "ui/response.hpp"
 #include "ui/run_probe.hpp"
-#include "app/app_frames.hpp"
 #include "labels/labels.hpp"
 #include "settings/settings_file.hpp"
-#include "ui/response.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {
