@@ -27,9 +27,9 @@ struct FaceBytes {
 };
 
 // One font of the atlas: faces in fallback order at a pixel size, and the
-// characters to bake (any order; ASCII need not be listed), each a glyph key
-// (emoji_style.hpp): a character with kEmojiStyle set is taken from a colour
-// face first.
+// characters to bake, in any order; only these are baked, ASCII included.
+// Each is a glyph key (emoji_style.hpp): a character with kEmojiStyle set is
+// taken from a colour face first.
 struct FontBake {
   std::vector<FaceBytes> faces;
   float size = 16;

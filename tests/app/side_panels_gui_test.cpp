@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
+#include "ui/side_panels.hpp"
 #include "app/app_frames.hpp"
 #include "app/frame_update.hpp"
-#include "ui/side_panels.hpp"
 
 namespace ondrel {
 namespace {
