@@ -14,18 +14,11 @@ namespace {
 // Kept under the strip's id.
 struct StripState {
   float scroll = 0;
-  float content_width = 0;  // of the last frame
-  float content_height = 0;
   float grab = 0;  // where the pointer took the handle
 };
 
-struct OpenStrip {
-  ImGuiID id = 0;
-  ImRect rect;  // the visible strip, the bar's room excluded
-};
-
-std::vector<OpenStrip>& open_strips(Context& ctx) {
-  return ctx.widget_state<std::vector<OpenStrip>>(ImHashStr("ui.open_strips"));
+std::vector<ImGuiID>& open_strips(Context& ctx) {
+  return ctx.widget_state<std::vector<ImGuiID>>(ImHashStr("ui.open_strips"));
 }
 
 float bar_room(const ScrollStyle& s) { return s.bar_width + 2 * s.outer_margin; }
@@ -36,18 +29,16 @@ constexpr float kWheelStep = 48;
 }  // namespace
 
 void begin_sideways_scroll(Context& ctx, ImGuiID id) {
-  StripState& state = ctx.widget_state<StripState>(id);
-  const float width = available(ctx).x;
-  const bool wider = state.content_width > width + 0.5f;
-  const float bar = wider ? bar_room(ctx.style().scroll) : 0.0f;
-  const ImRect strip = allocate(ctx, {width, state.content_height + bar});
-  state.scroll = std::clamp(state.scroll, 0.0f, std::max(0.0f, state.content_width - width));
-  const ImRect shown(strip.Min, {strip.Max.x, strip.Max.y - bar});
-  open_strips(ctx).push_back({id, shown});
-  ImGui::PushClipRect(shown.Min, shown.Max, true);
+  const StripState& state = ctx.widget_state<StripState>(id);
+  // The strip is a column of the enclosing layout: the content and, when
+  // it is wider, the bar below it, both measured in this frame.
+  begin_region(ctx, {Flow::TopDown, false, false, -1, -1});
+  const ImRect strip = current_region(ctx)->rect;
+  open_strips(ctx).push_back(id);
+  ImGui::PushClipRect(strip.Min, {strip.Max.x, strip.Min.y + 1e6f}, true);
   // Rounded, so text stays on whole points whatever the scroll.
-  const ImVec2 origin(std::round(shown.Min.x - state.scroll), shown.Min.y);
-  begin_region_at(ctx, {Flow::TopDown, false, false, width, -1}, origin, {width, 1e6f});
+  const ImVec2 origin(std::round(strip.Min.x - state.scroll), strip.Min.y);
+  begin_region_at(ctx, {Flow::TopDown, false, false, strip.GetWidth(), -1}, origin, {strip.GetWidth(), 1e6f});
 }
 
 void end_sideways_scroll(Context& ctx) {
@@ -58,39 +49,39 @@ void end_sideways_scroll(Context& ctx) {
   ImGui::PopClipRect();
   auto& strips = open_strips(ctx);
   IM_ASSERT(!strips.empty() && "end_sideways_scroll without begin_sideways_scroll");
-  const OpenStrip strip = strips.back();
+  const ImGuiID strip_id = strips.back();
   strips.pop_back();
-  StripState& state = ctx.widget_state<StripState>(strip.id);
-  if (used.x != state.content_width || used.y != state.content_height) {
-    state.content_width = used.x;
-    state.content_height = used.y;
-    ctx.request_repaint();  // the strip takes the new size next frame
+  StripState& state = ctx.widget_state<StripState>(strip_id);
+  const ScrollStyle& s = ctx.style().scroll;
+  const float width = available(ctx).x;
+  const float max_scroll = std::max(0.0f, used.x - width);
+  const ImRect shown = allocate(ctx, {width, used.y + (max_scroll > 0 ? bar_room(s) : 0.0f)});
+  end_region(ctx);
+  if (max_scroll <= 0) {
+    state.scroll = 0;
+    return;
   }
-  const float width = strip.rect.GetWidth();
-  const float max_scroll = std::max(0.0f, state.content_width - width);
-  if (max_scroll <= 0) return;
 
   ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const ScrollStyle& s = ctx.style().scroll;
   const ImGuiIO& io = ImGui::GetIO();
-  const ImRect whole(strip.rect.Min, {strip.rect.Max.x, strip.rect.Max.y + bar_room(s)});
   const bool over =
-      ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && whole.Contains(io.MousePos);
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && shown.Contains(io.MousePos);
   float scroll = state.scroll;
   if (over) {
     const float wheel = io.MouseWheelH != 0 ? io.MouseWheelH : (io.KeyShift ? io.MouseWheel : 0.0f);
     scroll -= wheel * kWheelStep;
   }
 
-  const float track_left = strip.rect.Min.x + s.outer_margin;
+  const float track_left = shown.Min.x + s.outer_margin;
   const float track = std::max(1.0f, width - 2 * s.outer_margin);
-  const float handle = std::clamp(track * width / state.content_width, std::min(s.handle_min_length, track), track);
-  const float top = strip.rect.Max.y + s.outer_margin;
+  const float handle = std::clamp(track * width / used.x, std::min(s.handle_min_length, track), track);
+  const float top = shown.Min.y + used.y + s.outer_margin;
   const ImRect zone({track_left, top}, {track_left + track, top + s.bar_width});
-  const ImGuiID bar_id = window->GetID(static_cast<int>(strip.id));
+  const ImGuiID bar_id = window->GetID(static_cast<int>(strip_id));
   ImGui::ItemAdd(zone, bar_id, nullptr, ImGuiItemFlags_NoNav);
   bool hovered = false, held = false;
   ImGui::ButtonBehavior(zone, bar_id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
+  state.scroll = std::min(state.scroll, max_scroll);
   const float handle_left = track_left + (track - handle) * (state.scroll / max_scroll);
   if (held) {
     if (ImGui::IsMouseClicked(0)) {

@@ -2,9 +2,8 @@
 // A strip as wide as the space available that shows content wider than
 // itself a slice at a time: scrolled sideways by the horizontal wheel (or
 // Shift with the wheel) over it and by a thin bar below it, which shows
-// only while the content is wider. Its height is the content's, measured in
-// the last frame, so a new strip settles in one extra frame, which it asks
-// for.
+// only while the content is wider. Its height is the content's (and the
+// bar's), measured as it is drawn.
 #include "ui/context.hpp"
 
 namespace ui {

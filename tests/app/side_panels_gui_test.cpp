@@ -158,13 +158,17 @@ TEST(SidePanels, ADragChangesOnlyThePanelItHolds) {
     const float expected = c.panel_after > 0 ? c.panel_after : before[c.panel] + c.panel_after;
     EXPECT_EQ(width_of(c.panel), expected);
     for (const char* id : ids) {
-      if (std::string(id) != c.panel) EXPECT_EQ(width_of(id), before[id]) << id;
+      if (std::string(id) != c.panel) {
+        EXPECT_EQ(width_of(id), before[id]) << id;
+      }
       EXPECT_EQ(stored_width(f, id), width_of(id)) << id;
     }
     EXPECT_GE(width_of(kCentralId), 280);
     // The edge stands where the pointer let go of it, unless held at the limit.
     const float edge_after = left ? dragged->Pos.x + dragged->Size.x : dragged->Pos.x;
-    if (c.panel_after < 0) EXPECT_EQ(edge_after, edge + c.by);
+    if (c.panel_after < 0) {
+      EXPECT_EQ(edge_after, edge + c.by);
+    }
   }
 }
 

@@ -177,7 +177,7 @@ TEST_F(Column, TheEditorFillsTheCentredColumnAndIsAsTallAsItsText) {
   // and on the right as much more as keeps the text 13 (the scroll bar's
   // clearance) from the area's edge.
   const std::pair<float, float> cases[] = {{1000, 872}, {898, 872}, {890, 868}, {600, 583}};
-  for (const auto [w, wrap] : cases) {
+  for (const auto& [w, wrap] : cases) {
     width = w;
     settle();
     const EditorGeometry g = editor_geometry(w);

@@ -65,7 +65,8 @@ TEST(SettingsWindow, FitsTheSmallestWindowAndItsPageScrollsToTheEnd) {
   for (int i = 0; i < 30; ++i) f.frame();
   f.wheel = 0;
   f.frame();
-  const ui::test::DrawnLine* last = ui::test::find_line(test::lines_in(f, meaning), "Open settings");
+  const auto lines = test::lines_in(f, meaning);
+  const ui::test::DrawnLine* last = ui::test::find_line(lines, "Open settings");
   ASSERT_NE(last, nullptr);
   EXPECT_TRUE(w->InnerClipRect.Contains(last->rect)) << last->rect.Max.y << " " << w->InnerClipRect.Max.y;
 
