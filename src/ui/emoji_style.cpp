@@ -31,9 +31,7 @@ constexpr std::array<std::pair<char32_t, char32_t>, 81> kEmojiPresentation{{
 
 }  // namespace
 
-bool emoji_by_default(char32_t c) {
-  // Most text (Latin, Chinese) lies outside both blocks the ranges are in.
-  if (c < 0x231A || (c > 0x2B55 && c < 0x1F004) || c > 0x1FAF8) return false;
+bool emoji_in_table(char32_t c) {
   const auto it = std::upper_bound(kEmojiPresentation.begin(), kEmojiPresentation.end(), c,
                                    [](char32_t v, const auto& range) { return v < range.first; });
   return it != kEmojiPresentation.begin() && c <= std::prev(it)->second;

@@ -12,12 +12,19 @@ inline constexpr char32_t kEmojiSelector = 0xFE0F;
 // toolkit's 30-bit code point leaves free).
 inline constexpr char32_t kEmojiStyle = 0x40000000;
 
+bool emoji_in_table(char32_t c);
+
 // Unicode's Emoji_Presentation property (Unicode 15.0).
-bool emoji_by_default(char32_t c);
+inline bool emoji_by_default(char32_t c) {
+  // Most text (Latin, Chinese) lies outside both blocks the table spans.
+  if (c < 0x231A || (c > 0x2B55 && c < 0x1F004) || c > 0x1FAF8) return false;
+  return emoji_in_table(c);
+}
 
 // Whether U+FE0F starts at byte `pos` of `text`.
 inline bool emoji_selector_at(std::string_view text, std::size_t pos) {
-  return pos + 3 <= text.size() && text.compare(pos, 3, "\xEF\xB8\x8F") == 0;
+  // Asked for every character laid out: the first byte decides almost always.
+  return pos + 3 <= text.size() && text[pos] == '\xEF' && text[pos + 1] == '\xB8' && text[pos + 2] == '\x8F';
 }
 
 // The key of the glyph that draws `c`: c itself, c | kEmojiStyle, or 0 for

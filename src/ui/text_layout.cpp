@@ -127,6 +127,19 @@ GlyphWidths::GlyphWidths(const ImFont* font, float size, const FontManager* font
   ascii_['\r'] = ascii_['\n'] = 0;
 }
 
+float GlyphWidths::other(char32_t c, bool selector_follows) const {
+  if (font_ == nullptr) return fixed_;
+  const char32_t key = glyph_key(c, selector_follows);
+  if (key == 0) return 0;
+  if (fonts_ != nullptr && (key > 0xFFFF || extras_)) {
+    const ImFontGlyph* g = fonts_->glyph(font_, key);
+    return g != nullptr ? g->AdvanceX * scale_ : 0.0f;
+  }
+  c = key & ~kEmojiStyle;
+  if (c > 0xFFFF) c = 0xFFFD;
+  return font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_;
+}
+
 GlyphWidths GlyphWidths::fixed(float width) {
   GlyphWidths w;
   w.fixed_ = width;

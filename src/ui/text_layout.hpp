@@ -28,20 +28,14 @@ class GlyphWidths {
 
   // `selector_follows`: U+FE0F comes next, asking for the emoji style.
   float operator()(char32_t c, bool selector_follows = false) const {
-    if (c < 0x80 && !selector_follows) return ascii_[c];
-    if (font_ == nullptr) return fixed_;
-    const char32_t key = glyph_key(c, selector_follows);
-    if (key == 0) return 0;
-    if (fonts_ != nullptr && (key > 0xFFFF || extras_)) {
-      const ImFontGlyph* g = fonts_->glyph(font_, key);
-      return g != nullptr ? g->AdvanceX * scale_ : 0.0f;
-    }
-    c = key & ~kEmojiStyle;
-    if (c > 0xFFFF) c = 0xFFFD;
-    return font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_;
+    if (c < 0x80 && !selector_follows) [[likely]] return ascii_[c];
+    return other(c, selector_follows);
   }
 
  private:
+  // Out of line, so the common case above stays small enough to inline.
+  float other(char32_t c, bool selector_follows) const;
+
   const ImFont* font_ = nullptr;
   const FontManager* fonts_ = nullptr;
   bool extras_ = false;  // the font has colour glyphs below U+10000
