@@ -144,7 +144,13 @@ PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 p
   }
   const auto picture = svg.drawing ? drawings_.rasterise(*svg.drawing, key.first, key.second)
                                    : rasterise_svg(svg.bytes, key.first, key.second);
-  if (!picture) return {PictureState::Failed, nullptr, entry.size};
+  if (!picture) {
+    // Once: trying again would cost what this try cost, every frame.
+    for (const auto& [size, texture] : svg.rasters) retired_.push_back(texture);
+    entry.svg.reset();
+    entry.state = PictureState::Failed;
+    return {PictureState::Failed, nullptr, entry.size};
+  }
   const ImTextureID texture = textures.create(picture->rgba.data(), picture->width, picture->height);
   svg.rasters.emplace(key, texture);
   svg.raster_order.push_back(key);

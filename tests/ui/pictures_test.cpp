@@ -241,6 +241,24 @@ TEST(Pictures, APictureBeyondTheCapShowsTheFailureFrameWithItsAltText) {
   EXPECT_EQ(shown.rect.GetSize(), ImVec2(text.x + 8, text.y + 8));
 }
 
+TEST(Pictures, AnSvgThatCannotBeRasterisedFailsOnceAndShowsTheFailureFrame) {
+  TempDir dir;
+  test::Headless h;
+  // Drawn at its own size, taller than any raster made.
+  dir.write("tall.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='100000'/>");
+  const std::string uri = "file://" + (dir.path() / "tall.svg").string();
+  Response shown;
+  const PictureOptions options{.alt_text = "a tall drawing"};
+  settle_pictures(h, [&] { shown = picture(h.ctx, uri, options); });
+  h.frame([&] { shown = picture(h.ctx, uri, options); });
+  // Failed for good, also for a size that would fit: not tried again.
+  EXPECT_EQ(h.ctx.pictures().get(h.ctx.textures(), uri, {0, 0}).state, PictureState::Failed);
+  EXPECT_EQ(h.ctx.pictures().get(h.ctx.textures(), uri, {4, 4}).state, PictureState::Failed);
+  const ImVec2 text = text_size(h.ctx, "a tall drawing", h.ctx.style().text.small);
+  EXPECT_EQ(shown.rect.GetSize(), ImVec2(text.x + 8, text.y + 8));
+  EXPECT_TRUE(test::drawn_images().empty());
+}
+
 TEST(Pictures, AFailedPictureWithoutAltTextIsAnEmptyFrame) {
   test::Headless h;
   Response shown;
