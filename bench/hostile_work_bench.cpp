@@ -101,8 +101,8 @@ std::string doubled_uses(int levels) {
       "height='100'><defs><rect id='a0' width='1' height='1'/>";
   for (int i = 1; i <= levels; ++i) {
     const std::string before = "#a" + std::to_string(i - 1);
-    svg += "<g id='a" + std::to_string(i) + "'><use xlink:href='" + before + "'/><use xlink:href='" + before +
-           "'/></g>";
+    svg +=
+        "<g id='a" + std::to_string(i) + "'><use xlink:href='" + before + "'/><use xlink:href='" + before + "'/></g>";
   }
   return svg + "</defs><use xlink:href='#a" + std::to_string(levels) + "'/></svg>";
 }
@@ -113,7 +113,8 @@ void BM_FailingSvgMouseMove(benchmark::State& state) {
   program.app.document = "![bomb](" + svg.string() + ")\n";
   ++program.app.revision;
   // Until the file is read and the first raster tried.
-  for (int i = 0; i < 50 && program.ctx.pictures().loads_in_flight() + program.ctx.pictures().results_waiting() > 0; ++i) {
+  for (int i = 0; i < 50 && program.ctx.pictures().loads_in_flight() + program.ctx.pictures().results_waiting() > 0;
+       ++i) {
     program.frame();
   }
   for (int i = 0; i < 4; ++i) program.frame();

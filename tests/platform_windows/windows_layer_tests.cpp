@@ -566,8 +566,8 @@ void write_refuses_devices_and_pipes() {
   }
   CHECK(GetFileType(server) == FILE_TYPE_PIPE);
   CloseHandle(server);
-  HANDLE device = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE device =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   CHECK(device != INVALID_HANDLE_VALUE && GetFileType(device) == FILE_TYPE_CHAR);
   if (device != INVALID_HANDLE_VALUE) CloseHandle(device);
 }
@@ -694,7 +694,8 @@ const Case kLimitedCase = {"write_in_place_that_does_not_fit_keeps_the_old_file"
 // No argument: every case; the name of kLimitedCase: that case only.
 int main(int argc, char** argv) {
   const bool limited = argc > 1 && std::string(argv[1]) == kLimitedCase.name;
-  const std::vector<Case> cases = limited ? std::vector<Case>{kLimitedCase} : std::vector<Case>(std::begin(kCases), std::end(kCases));
+  const std::vector<Case> cases =
+      limited ? std::vector<Case>{kLimitedCase} : std::vector<Case>(std::begin(kCases), std::end(kCases));
   int failed_cases = 0;
   for (const Case& c : cases) {
     const int before = g_failed_checks;

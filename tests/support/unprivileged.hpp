@@ -86,8 +86,6 @@ inline UnprivilegedRun run_in_child(const std::function<std::string()>& piece, b
   }
 }
 
-inline UnprivilegedRun run_unprivileged(const std::function<std::string()>& piece) {
-  return run_in_child(piece, true);
-}
+inline UnprivilegedRun run_unprivileged(const std::function<std::string()>& piece) { return run_in_child(piece, true); }
 
 }  // namespace ondrel::test

@@ -233,8 +233,8 @@ TEST(WrapLines, BreaksEachLineOfTheTextAtItsWidth) {
 TEST(PaintText, ALineFarWiderThanTheWindowDrawsWhatItsStartDraws) {
   Headless h;
   const auto corners = [&](const std::string& text) {
-    return draw(h, 0, 400, [&] { paint_text(h.ctx, ImGui::GetWindowDrawList(), {20, 10}, text, kBody, 0xff112233); })
-        .corners;
+    const auto body = [&] { paint_text(h.ctx, ImGui::GetWindowDrawList(), {20, 10}, text, kBody, 0xff112233); };
+    return draw(h, 0, 400, body).corners;
   };
   // 400 characters reach past the window already; 200 000 are cut to about that.
   std::string start, whole;

@@ -35,16 +35,16 @@ TEST(WindowPlacement, ARecordIsHeldToTheToolkitAndTheScreen) {
     const char* expected;
   };
   const Case cases[] = {
-      {"window 100 50 1000 700", one, "100,50 1000x700"},                 // as it was left
-      {"window 0 0 2147483647 2147483647", one, "0,0 1600x1000"},         // the screen at most
+      {"window 100 50 1000 700", one, "100,50 1000x700"},          // as it was left
+      {"window 0 0 2147483647 2147483647", one, "0,0 1600x1000"},  // the screen at most
       {"window 0 0 65536 65536", one, "0,0 1600x1000"},
-      {"window -2147483648 -2147483648 1000 700", one, "0,0 1000x700"},   // back on the screen
+      {"window -2147483648 -2147483648 1000 700", one, "0,0 1000x700"},  // back on the screen
       {"window 2147483647 2147483647 1000 700", one, "600,300 1000x700"},
-      {"window 1500 900 1000 700", one, "600,300 1000x700"},              // reaching out of it
-      {"window 10 10 100 100", one, "10,10 760x480"},                     // the minimum at least
-      {"window 1700 100 1000 700", two, "1700,100 1000x700"},             // on the second screen
+      {"window 1500 900 1000 700", one, "600,300 1000x700"},   // reaching out of it
+      {"window 10 10 100 100", one, "10,10 760x480"},          // the minimum at least
+      {"window 1700 100 1000 700", two, "1700,100 1000x700"},  // on the second screen
       {"window 2000 100 5000 5000", two, "1600,0 1280x1024"},
-      {"window 0 0 0 700", one, "none"},                                  // unusable: ignored
+      {"window 0 0 0 700", one, "none"},  // unusable: ignored
       {"window 0 0 800 -5", one, "none"},
       {"window 0 0 99999999999 700", one, "none"},
       {"window 1 2", one, "none"},
