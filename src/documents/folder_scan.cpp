@@ -10,8 +10,8 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "documents/display_name.hpp"
 #include "text/utf8.hpp"
+#include "documents/display_name.hpp"
 
 namespace ondrel {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "text/utf8.hpp"
 #include "platform/platform.hpp"
 #include "platform/platform_system.hpp"
-#include "text/utf8.hpp"
 
 namespace ondrel::platform {
 
