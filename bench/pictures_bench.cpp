@@ -16,9 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ui/pictures.hpp"
 #include "support/picture_files.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/pictures.hpp"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "app/frame_update.hpp"
-#include "widgets/icons.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
+#include "app/frame_update.hpp"
 
 namespace ondrel {
 
@@ -44,12 +44,12 @@ OndrelApp::~OndrelApp() {
 
 void OndrelApp::update(ui::Context& ctx) {
   if (frame_log_ == nullptr) {
-    ondrel::update(app_, ctx);
+    ondrel::update(app_, markdown_, ctx);
     return;
   }
   const std::size_t chars = ctx.input().chars.size();
   const double cpu = clock_seconds(CLOCK_THREAD_CPUTIME_ID);
-  ondrel::update(app_, ctx);
+  ondrel::update(app_, markdown_, ctx);
   std::fprintf(frame_log_, "%.6f %.3f %zu %zu %d\n", clock_seconds(CLOCK_REALTIME),
                (clock_seconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e3, chars, app_.document.size(),
                app_.parsed_revision == app_.revision ? 1 : 0);

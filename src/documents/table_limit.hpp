@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "documents/markdown_parser.hpp"
 #include "model/app.hpp"
+#include "documents/markdown_parser.hpp"
 
 namespace ondrel {
 

@@ -78,7 +78,7 @@ inline constexpr std::int64_t kMaxStreamedPixels = std::int64_t{16384} * 16384;
 inline constexpr std::int64_t kMaxWholePixels = 50'000'000;
 
 // By the bytes, not the name: the first bytes of each format, or markup
-// whose first element is an <svg>.
+// with an <svg> tag in its first 4 KB.
 PictureFormat sniff_picture(std::span<const unsigned char> bytes);
 
 // Thread-safe. Nothing for SVG, unknown or broken data, or a picture beyond

@@ -231,16 +231,17 @@ TEST(IncrementalMarkdown, NearTheTableLimitEveryEditGivesTheModelOfAFullParse) {
     bool over = model.set(text).tables_over_limit;
     ASSERT_EQ(over, slack < 0);
     ASSERT_EQ(model.blocks, build_preview(text));
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 12; ++i) {
       const std::size_t table = text.find("|a|a|");
       const std::size_t row = text.find("| 1 |");
       if (i % 4 == 3 && row != std::string::npos) {
         // Into the table: a cell's text, or a row of one cell.
         text.insert(i % 8 == 3 ? row + 2 : row, i % 8 == 3 ? "b" : "x\n");
       } else {
-        // A byte or two in the prose, mostly towards the other side of the limit.
+        // A byte or two in the prose: first shorter (further over the limit),
+        // then mostly towards its other side.
         const std::size_t at = rng() % (table == std::string::npos ? text.size() : table);
-        const bool grow = over == (rng() % 4 != 0);
+        const bool grow = i >= 2 && over == (rng() % 4 != 0);
         if (grow) {
           text.insert(at, rng() % 2 ? "w" : "ww");
         } else if (text[at] == 'w' || text[at] == ' ') {

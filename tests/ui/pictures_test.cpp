@@ -11,10 +11,10 @@
 
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"
-#include "support/picture_files.hpp"
-#include "support/temp_dir.hpp"
 #include "ui/picture.hpp"
 #include "ui/text.hpp"
+#include "support/picture_files.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ui {
 namespace {
