@@ -4,8 +4,10 @@
 // the next folder.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/app_frames.hpp"
 #include "documents/folder_scan.hpp"
@@ -112,10 +114,13 @@ void BM_FailingSvgMouseMove(benchmark::State& state) {
   const std::filesystem::path svg = program.dir().write("bomb.svg", doubled_uses(25));
   program.app.document = "![bomb](" + svg.string() + ")\n";
   ++program.app.revision;
-  // Until the file is read and the first raster tried.
-  for (int i = 0; i < 50 && program.ctx.pictures().loads_in_flight() + program.ctx.pictures().results_waiting() > 0;
+  // Until the file is read, then frames in which the first raster is tried.
+  const std::string uri = "file://" + svg.string();
+  for (int i = 0;
+       i < 2000 && program.ctx.pictures().get(program.ctx.textures(), uri, {0, 0}).state == ui::PictureState::Loading;
        ++i) {
     program.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (int i = 0; i < 4; ++i) program.frame();
   float x = 0;
