@@ -92,7 +92,7 @@ TEST_F(FormatToolbar, TableAndPlaceholdersFollowTheInterfaceLanguage) {
     f.app.document = "abc";
     f.app.selection = Selection{0, 2};
     click(12);
-    EXPECT_EQ(f.app.document, std::string(c.table) + "abc");
+    EXPECT_EQ(f.app.document, std::string(c.table) + "\nabc");  // apart from the table
     f.app.document.clear();
     f.app.selection = Selection{0, 0};
     click(3);
