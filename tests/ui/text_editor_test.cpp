@@ -343,6 +343,30 @@ TEST_F(Editor, KeysAndCharactersApplyInTheOrderTheyCame) {
   EXPECT_EQ(text, "b\n");
 }
 
+// Enter breaks the line as the text already does, so a CR LF file stays one.
+TEST_F(Editor, EnterInsertsTheTextsOwnLineEnding) {
+  const struct {
+    const char* text;
+    std::size_t at;
+    const char* after;
+  } cases[] = {
+      {"ab", 1, "a\nb"},
+      {"ab\ncd", 1, "a\nb\ncd"},
+      {"ab\r\ncd", 5, "ab\r\nc\r\nd"},
+      {"ab\r\n", 1, "a\r\nb\r\n"},
+  };
+  for (const auto& c : cases) {
+    text = c.text;
+    settle();
+    click_at(c.at);
+    key(GLFW_KEY_ENTER);
+    EXPECT_EQ(text, c.after) << c.text;
+    type("x");  // behind the whole line break
+    const std::size_t feed = std::string(c.after).find('\n', c.at);
+    EXPECT_EQ(text.substr(feed, 2), "\nx") << c.text;
+  }
+}
+
 TEST_F(Editor, TakesOnlyTheKeysItActsOn) {
   text = "abc";
   settle();
