@@ -501,6 +501,37 @@ TEST_F(Editor, TheOwnerCanPlaceTheSelection) {
   EXPECT_EQ(text, "X");
 }
 
+// A button the owner draws gives the keyboard back to the editor: the click
+// that took it away is overruled, and keys of the same frame arrive.
+TEST_F(Editor, TheOwnerCanGiveItTheKeyboard) {
+  text = "abc";
+  settle();
+  click_at(3);
+  pause();
+  press({at.x + 300, at.y + 300});  // a button elsewhere
+  EXPECT_TRUE(r.lost_focus);
+  h.mouse.down = false;
+  options.focus = true;
+  h.ctx.input().chars = {U'x'};
+  frame();
+  EXPECT_TRUE(r.gained_focus);
+  EXPECT_EQ(text, "abcx");
+  // A press and its release in one frame: the editor keeps the keyboard.
+  pause();
+  h.mouse.pos = {at.x + 300, at.y + 300};
+  h.mouse.down = true;
+  frame();
+  options.focus = false;
+  EXPECT_TRUE(r.has_focus);
+  release();
+  type("y");
+  EXPECT_EQ(text, "abcxy");
+  // Without the request, a click elsewhere takes it as ever.
+  pause();
+  click({at.x + 300, at.y + 300});
+  EXPECT_FALSE(r.has_focus);
+}
+
 // Ctrl with a letter acts on the key the layout labels with that letter.
 TEST_F(Editor, CommandKeysGoByTheirLabel) {
   settle();
