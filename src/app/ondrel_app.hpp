@@ -22,12 +22,13 @@ class OndrelApp final : public ui::Application {
   App app_;
   MarkdownStep markdown_;  // the worker serving app_
   // For the typing benchmark (ONDREL_FRAME_LOG names the file): one line per
-  // frame with its end time, GUI-thread time, characters typed, revisions.
+  // frame with its end time, GUI-thread time, characters typed, the
+  // document's size and whether the preview shows its latest revision.
   std::FILE* frame_log_ = nullptr;
 };
 
-// Finds and installs the fonts, registers the built-in icons, installs the
-// picture loaders and builds the application state; writes nothing.
+// Finds and installs the fonts, registers the built-in icons and builds the
+// application state; writes nothing.
 std::unique_ptr<ui::Application> create_app(ui::Context& ctx);
 
 }  // namespace ondrel

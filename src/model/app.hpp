@@ -1,8 +1,9 @@
 #pragma once
 // The one application state and every record it holds. `App` owns all of its
 // data outright and holds no handles, threads or open files (the Markdown
-// worker that serves it is the program's, beside it); it is touched only on
-// the GUI thread, by `App::create` and inside the per-frame update.
+// worker that serves it is the program's, beside it). One thread at a time
+// touches it: the shell's start-up thread builds it (`App::create`) and draws
+// the unseen first frames, then only the GUI thread, in the per-frame update.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -64,7 +65,7 @@ struct StatusMessage {
     TablesTooLarge,  // the document's tables were too large to lay out
   };
   Kind kind = Ready;
-  std::string text;  // empty for Ready and NewDocument
+  std::string text;  // empty for Ready, NewDocument and TablesTooLarge
 
   bool operator==(const StatusMessage&) const = default;
 };

@@ -6,7 +6,7 @@
 // It takes typed characters as full code points from the context's input
 // (never the toolkit's 16-bit queue) and changes no byte the user did not
 // edit: line ends stay as they are, characters above U+FFFF stay intact and
-// draw as the replacement glyph.
+// draw with the faces' own glyphs (ui/text_glyphs.hpp).
 //
 // The text may be replaced by its owner between frames. The editor keeps a
 // copy of the text as it last saw it; a difference is taken as one
