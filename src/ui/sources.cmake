@@ -20,8 +20,10 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/sideways_scroll.cpp
   src/ui/picture.cpp
   src/ui/picture_decoders.cpp
+  src/ui/picture_reduction.cpp
   src/ui/pictures.cpp
   src/ui/popups.cpp
+  src/ui/raster_decoders.cpp
   src/ui/response.cpp
   src/ui/scroll_area.cpp
   src/ui/separator.cpp
@@ -37,6 +39,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/text_layout.cpp
   src/ui/text_undo.cpp
   src/ui/tooltip.cpp
+  src/ui/window_placement.cpp
   src/ui/window_shadow.cpp
   src/ui/worker_pool.cpp
 )
