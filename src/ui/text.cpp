@@ -51,7 +51,8 @@ std::string_view within_clip(Context& ctx, ImDrawList* list, float left, std::st
   float x = left;
   for (std::size_t pos = 0; pos < text.size();) {
     if (x > stop) return text.substr(0, pos);
-    x += glyph_advance(ctx.fonts(), f, font.size, ondrel::utf8::decode(text, pos));
+    const char32_t c = ondrel::utf8::decode(text, pos);
+    x += glyph_advance(ctx.fonts(), f, font.size, c, emoji_selector_at(text, pos));
   }
   return text;
 }
