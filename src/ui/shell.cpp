@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "platform/platform.hpp"
+#include "ui/frame_fingerprint.hpp"
 #include "ui/frame_pacing.hpp"
 #include "ui/glyph_atlas_texture.hpp"
 #include "ui/pictures.hpp"
@@ -25,6 +27,7 @@ constexpr double kStoreInterval = 30.0;
 
 class GlTextures final : public TextureStore {
  public:
+  explicit GlTextures(TextureRevisions& revisions) : revisions_(revisions) {}
   ImTextureID create(const std::uint8_t* rgba, int width, int height) override {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -33,18 +36,25 @@ class GlTextures final : public TextureStore {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    revisions_.changed(id);
+    return id;
   }
   void destroy(ImTextureID texture) override {
     const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
     glDeleteTextures(1, &name);
+    revisions_.forget(texture);
   }
+
+ private:
+  TextureRevisions& revisions_;
 };
 
 struct LoopState {
   Context* ctx = nullptr;
   bool input_seen = true;
   bool close_requested = false;
+  bool exposed = false;  // the window system asked for its contents again
 };
 
 LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGetWindowUserPointer(window)); }
@@ -91,8 +101,10 @@ struct Session {
   GLFWwindow* window = nullptr;
   Context ctx;
   LoopState loop;
-  GlTextures textures;
+  TextureRevisions revisions;
+  GlTextures textures{revisions};
   GlyphAtlasTexture atlas_texture;
+  ScreenContents screen;
   std::unique_ptr<Application> app;
 };
 
@@ -133,7 +145,10 @@ void install_callbacks(GLFWwindow* window) {
   glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
   glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_any_input(w); });
-  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { on_any_input(w); });
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
+    state_of(w).exposed = true;
+    on_any_input(w);
+  });
   glfwSetWindowCloseCallback(window, on_close);
 }
 
@@ -165,6 +180,12 @@ std::optional<std::string> open_window(Session& s, const WindowOptions& options,
   return std::nullopt;
 }
 
+void upload_atlas(Session& s) {
+  ImFontAtlas& atlas = s.ctx.fonts().atlas();
+  s.atlas_texture.upload(atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
+  s.revisions.changed(atlas.TexID);
+}
+
 // The toolkit's drawing in the window, once the first frame is prepared.
 std::optional<std::string> attach_drawing(Session& s) {
   if (!ImGui_ImplGlfw_InitForOpenGL(s.window, true) || !ImGui_ImplOpenGL3_Init("#version 330")) {
@@ -187,9 +208,8 @@ std::optional<std::string> attach_drawing(Session& s) {
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   io.Fonts = atlas;
-  s.ctx.set_atlas_uploader(
-      [&s] { s.atlas_texture.upload(s.ctx.fonts().atlas(), s.ctx.fonts().glyph_atlas().take_dirty_rows()); });
-  s.atlas_texture.upload(*atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
+  s.ctx.set_atlas_uploader([&s] { upload_atlas(s); });
+  upload_atlas(s);
   return std::nullopt;
 }
 
@@ -269,16 +289,19 @@ void run_loop(Session& s, Store& store) {
       continue;
     }
     hidden = 0;
+    if (now - last_store >= kStoreInterval) {
+      store.write_async(snapshot(s));
+      last_store = now;
+    }
+    if (std::exchange(s.loop.exposed, false)) s.screen.lost();
+    // A frame that would show what is on screen already costs no raster.
+    if (!s.screen.present(draw_data_fingerprint(*ImGui::GetDrawData(), s.revisions))) continue;
     render(s.window);
     // Shown only now that a complete frame waits in the back buffer, so
     // nothing but that frame appears in it.
     if (!presented) glfwShowWindow(s.window);
     presented = true;
     glfwSwapBuffers(s.window);
-    if (now - last_store >= kStoreInterval) {
-      store.write_async(snapshot(s));
-      last_store = now;
-    }
   }
 }
 
