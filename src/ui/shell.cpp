@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -155,9 +156,14 @@ void install_callbacks(GLFWwindow* window) {
 // Everything of the first frame that needs neither the window nor OpenGL:
 // the fonts, the program, and frames drawn ahead (never shown, textures
 // made headless and dropped) until no glyph is missing. It runs while the
-// graphics driver loads, which is most of start-up.
-void prepare_first_frame(Session& s, const StoreContents& saved, ImVec2 display_size, const AppCreator& create) {
+// graphics driver loads, which is most of start-up. The program is made only
+// once the window system has started: asking the system for its light/dark
+// preference can write a cache file, and a start without a display writes
+// nothing.
+void prepare_first_frame(Session& s, const StoreContents& saved, ImVec2 display_size, const AppCreator& create,
+                         std::future<bool> window_system) {
   s.ctx.fonts().rebuild();
+  if (!window_system.get()) return;
   s.ctx.memory() = saved.memory;
   if (!saved.imgui_ini.empty()) ImGui::LoadIniSettingsFromMemory(saved.imgui_ini.c_str(), saved.imgui_ini.size());
   s.app = create(s.ctx);
@@ -324,10 +330,13 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   Store store(options.app_name);
   const StoreContents saved = store.load();
   Session session;
+  std::promise<bool> window_system;
   std::thread preparing(prepare_first_frame, std::ref(session), std::cref(saved), window_size(options, saved),
-                        std::cref(create));
+                        std::cref(create), window_system.get_future());
   std::optional<std::string> error;
-  if (!glfwInit()) {
+  const bool started = glfwInit();
+  window_system.set_value(started);
+  if (!started) {
     error = "could not start the window system: " + last_glfw_error();
   } else {
     error = open_window(session, options, saved);
