@@ -10,8 +10,11 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <imgui_internal.h>
+
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace ui {
 
@@ -44,5 +47,42 @@ class ScreenContents {
  private:
   std::optional<std::uint64_t> shown_;
 };
+
+// The frame last shown, kept to tell where the next one differs from it, so
+// only that part of the window is drawn again (the rest of the picture is
+// kept by the shell).
+class ShownFrame {
+ public:
+  // Where `frame` differs from the frame kept, in display coordinates: an
+  // empty rectangle when nowhere, the whole display when the two cannot be
+  // compared part by part (none kept, another size, other windows).
+  ImRect changed_area(const ImDrawData& frame, const TextureRevisions& revisions) const;
+  void keep(const ImDrawData& frame, const TextureRevisions& revisions);
+  void forget() { kept_ = false; }
+
+  struct Command {
+    ImVec4 clip;
+    ImTextureID texture = nullptr;
+    std::uint64_t revision = 0;
+    ImDrawCallback callback = nullptr;
+    void* callback_data = nullptr;
+    unsigned first_index = 0, indices = 0;
+  };
+  struct List {
+    const char* owner = nullptr;
+    std::vector<ImDrawVert> vertices;
+    std::vector<ImDrawIdx> indices;
+    std::vector<Command> commands;
+  };
+
+ private:
+  bool kept_ = false;
+  ImVec2 display_pos, display_size, scale;
+  std::vector<List> lists_;
+};
+
+// Limits every command of `frame` to `area`, so drawing it touches nothing
+// outside; commands wholly outside are skipped by the renderer.
+void clip_to(ImDrawData& frame, const ImRect& area);
 
 }  // namespace ui

@@ -1,7 +1,9 @@
 #include "ui/shell.hpp"
 
 #define GLFW_INCLUDE_NONE
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -25,6 +27,8 @@ namespace {
 
 // The store is written at this interval while the window is open, and at exit.
 constexpr double kStoreInterval = 30.0;
+// Seconds without input or repaint requests before freed memory goes back.
+constexpr double kTrimAfterQuiet = 1.0;
 
 class GlTextures final : public TextureStore {
  public:
@@ -49,6 +53,59 @@ class GlTextures final : public TextureStore {
 
  private:
   TextureRevisions& revisions_;
+};
+
+// The window's picture, kept between frames in a texture of its own, so a
+// frame draws only where it differs from the last one shown and the rest is
+// copied: on a software renderer the raster of the whole window is most of
+// a frame's cost.
+class KeptPicture {
+ public:
+  KeptPicture() = default;
+  ~KeptPicture() { release(); }
+  KeptPicture(const KeptPicture&) = delete;
+  KeptPicture& operator=(const KeptPicture&) = delete;
+
+  // Binds the picture for drawing; false when it was made anew at this size
+  // and holds nothing yet.
+  bool bind(int width, int height) {
+    const bool kept = framebuffer_ != 0 && width == width_ && height == height_;
+    if (!kept) make(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return kept;
+  }
+  // Copies the picture into the window's back buffer.
+  void show() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  // Before the context goes.
+  void release() {
+    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+    if (texture_ != 0) glDeleteTextures(1, &texture_);
+    framebuffer_ = texture_ = 0;
+    width_ = height_ = 0;
+  }
+
+ private:
+  void make(int width, int height) {
+    release();
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = width;
+    height_ = height;
+  }
+
+  GLuint framebuffer_ = 0, texture_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 struct LoopState {
@@ -106,6 +163,8 @@ struct Session {
   GlTextures textures{revisions};
   GlyphAtlasTexture atlas_texture;
   ScreenContents screen;
+  ShownFrame shown;
+  KeptPicture picture;
   std::unique_ptr<Application> app;
 };
 
@@ -241,13 +300,29 @@ void draw_frame(Session& s, double now, double last_frame) {
   s.ctx.end_frame();
 }
 
-void render(GLFWwindow* window) {
+// Draws the frame into the kept picture where it differs from the last one
+// shown, and copies the picture into the back buffer.
+void render(Session& s) {
   int fb_width = 0, fb_height = 0;
-  glfwGetFramebufferSize(window, &fb_width, &fb_height);
+  glfwGetFramebufferSize(s.window, &fb_width, &fb_height);
+  ImDrawData& frame = *ImGui::GetDrawData();
+  const ImRect display(frame.DisplayPos, frame.DisplayPos + frame.DisplaySize);
+  ImRect area = s.picture.bind(fb_width, fb_height) ? s.shown.changed_area(frame, s.revisions) : display;
+  // The fingerprint differed: when no part is found, draw it all.
+  if (area.GetWidth() <= 0 || area.GetHeight() <= 0) area = display;
+  s.shown.keep(frame, s.revisions);
+  clip_to(frame, area);
+  const ImVec2 scale = frame.FramebufferScale;
+  const ImVec2 min = (area.Min - frame.DisplayPos) * scale, max = (area.Max - frame.DisplayPos) * scale;
   glViewport(0, 0, fb_width, fb_height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(min.x), fb_height - static_cast<GLint>(max.y), static_cast<GLsizei>(max.x - min.x),
+            static_cast<GLsizei>(max.y - min.y));
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glDisable(GL_SCISSOR_TEST);
+  ImGui_ImplOpenGL3_RenderDrawData(&frame);
+  s.picture.show();
 }
 
 void take_events(const EventWait& wait) {
@@ -264,18 +339,27 @@ void run_loop(Session& s, Store& store) {
   int settle = kSettleFrames;
   bool presented = false;
   int hidden = 0;
-  int trimmed_after = 0;  // font rebuilds
+  bool trim_due = false;   // memory was freed since the heap was last trimmed
+  double last_busy = 0;    // the last frame for input, a repaint request or new fonts
+  int trimmed_after = 0;   // font rebuilds
   double last_frame = glfwGetTime();
   double last_store = last_frame;
   for (;;) {
     FrameDemand demand{settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(),
                        glfwGetTime() - last_frame};
     const EventWait wait = event_wait(demand);
-    // Baking fonts frees most of what it took, on its own threads' heaps:
-    // hand that back before waiting, when no frame is due.
-    if (wait.kind != EventWait::Poll && s.ctx.fonts().rebuild_count() != trimmed_after) {
-      ondrel::platform::return_free_memory();
+    // Baking fonts frees most of what it took, on its own threads' heaps, and
+    // a large edit or document frees what it replaced: hand that back when
+    // no frame is due, once the program has had nothing to do for a while
+    // (a caret blink's frame is no work), so typing pays no trim per key.
+    if (s.ctx.fonts().rebuild_count() != trimmed_after) {
+      trim_due = true;
       trimmed_after = s.ctx.fonts().rebuild_count();
+    }
+    const bool quiet = wait.kind == EventWait::Forever || glfwGetTime() - last_busy >= kTrimAfterQuiet;
+    if (trim_due && wait.kind != EventWait::Poll && quiet) {
+      ondrel::platform::return_free_memory();
+      trim_due = false;
     }
     take_events(wait);
     const double now = glfwGetTime();
@@ -284,6 +368,10 @@ void run_loop(Session& s, Store& store) {
     const FrameDecision decision = decide_frame(demand);
     settle = decision.settle;
     if (!decision.draw) continue;
+    if (demand.input || demand.repaint) {
+      trim_due = true;
+      last_busy = now;
+    }
 
     draw_frame(s, now, last_frame);
     last_frame = now;
@@ -302,7 +390,7 @@ void run_loop(Session& s, Store& store) {
     if (std::exchange(s.loop.exposed, false)) s.screen.lost();
     // A frame that would show what is on screen already costs no raster.
     if (!s.screen.present(draw_data_fingerprint(*ImGui::GetDrawData(), s.revisions))) continue;
-    render(s.window);
+    render(s);
     // Shown only now that a complete frame waits in the back buffer, so
     // nothing but that frame appears in it.
     if (!presented) glfwShowWindow(s.window);
@@ -316,6 +404,7 @@ void tear_down(Session& s, Store& store) {
   store.finish();
   s.app.reset();
   s.atlas_texture.release();
+  s.picture.release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   s.ctx.set_textures(nullptr);
