@@ -7,7 +7,8 @@
 // process PID (all its threads) from /proc before the first key, one key
 // period after the last, and 1 s and 4 s after that. SENT_FILE, when given,
 // gets each key's wall-clock time of sending. Prints one line:
-//   keys=... shown=... visible_median_ms=... visible_max_ms=... cpu_per_key_ms=... cpu_after_1s_ms=... cpu_after_next_3s_ms=...
+//   keys=... shown=... visible_median_ms=... visible_max_ms=... cpu_per_key_ms=... cpu_after_1s_ms=...
+//   cpu_after_next_3s_ms=...
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
@@ -125,9 +126,9 @@ int main(int argc, char** argv) {
   std::sort(visible.begin(), visible.end());
   const double median = visible.empty() ? -1 : visible[visible.size() / 2];
   const double worst = visible.empty() ? -1 : visible.back();
-  std::printf("keys=%d shown=%zu visible_median_ms=%.1f visible_max_ms=%.1f cpu_per_key_ms=%.1f "
-              "cpu_after_1s_ms=%.0f cpu_after_next_3s_ms=%.0f\n",
-              keys, visible.size(), median, worst, (cpu_typed - cpu_start) / keys, cpu_1s - cpu_typed,
-              cpu_4s - cpu_1s);
+  std::printf(
+      "keys=%d shown=%zu visible_median_ms=%.1f visible_max_ms=%.1f cpu_per_key_ms=%.1f "
+      "cpu_after_1s_ms=%.0f cpu_after_next_3s_ms=%.0f\n",
+      keys, visible.size(), median, worst, (cpu_typed - cpu_start) / keys, cpu_1s - cpu_typed, cpu_4s - cpu_1s);
   return 0;
 }

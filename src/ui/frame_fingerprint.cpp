@@ -11,11 +11,11 @@ namespace ui {
 namespace {
 
 // Order-sensitive combination (the 64-bit variant of boost's hash_combine).
-void mix(std::uint64_t& seed, std::uint64_t value) { seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 12) + (seed >> 4); }
-
-void mix_float(std::uint64_t& seed, float value) {
-  mix(seed, std::bit_cast<std::uint32_t>(value));
+void mix(std::uint64_t& seed, std::uint64_t value) {
+  seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 12) + (seed >> 4);
 }
+
+void mix_float(std::uint64_t& seed, float value) { mix(seed, std::bit_cast<std::uint32_t>(value)); }
 
 void mix_vec2(std::uint64_t& seed, ImVec2 v) {
   mix_float(seed, v.x);
@@ -34,8 +34,8 @@ void mix_buffer(std::uint64_t& seed, const ImVector<T>& buffer) {
 }
 
 ShownFrame::Command command_of(const ImDrawCmd& cmd, const TextureRevisions& revisions) {
-  return {cmd.ClipRect,     cmd.TextureId,        revisions.of(cmd.TextureId), cmd.UserCallback,
-          cmd.UserCallbackData, cmd.IdxOffset, cmd.ElemCount};
+  return {cmd.ClipRect,  cmd.TextureId, revisions.of(cmd.TextureId), cmd.UserCallback, cmd.UserCallbackData,
+          cmd.IdxOffset, cmd.ElemCount};
 }
 
 bool same_look(const ShownFrame::Command& a, const ShownFrame::Command& b) {
@@ -75,7 +75,8 @@ void add_differences(ImRect& area, const ShownFrame::List& before, const ImDrawL
   bool split_differs = old_commands != new_commands;
   for (std::size_t k = 0; k < std::max(old_commands, new_commands); ++k) {
     if (k >= old_commands || k >= new_commands) {
-      area.Add(k < old_commands ? clip_rect(before.commands[k]) : clip_rect(command_of(now.CmdBuffer[static_cast<int>(k)], revisions)));
+      area.Add(k < old_commands ? clip_rect(before.commands[k])
+                                : clip_rect(command_of(now.CmdBuffer[static_cast<int>(k)], revisions)));
       continue;
     }
     const ShownFrame::Command c = command_of(now.CmdBuffer[static_cast<int>(k)], revisions);
@@ -91,7 +92,8 @@ void add_differences(ImRect& area, const ShownFrame::List& before, const ImDrawL
                             std::equal(before.indices.begin(), before.indices.end(), now.IdxBuffer.Data);
   if (same_vertices && (split_differs || !same_indices)) {
     for (const ShownFrame::Command& c : before.commands) area.Add(clip_rect(c));
-    for (const ImDrawCmd& cmd : now.CmdBuffer) area.Add(ImRect(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w));
+    for (const ImDrawCmd& cmd : now.CmdBuffer)
+      area.Add(ImRect(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w));
   }
 }
 

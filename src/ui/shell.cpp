@@ -339,9 +339,9 @@ void run_loop(Session& s, Store& store) {
   int settle = kSettleFrames;
   bool presented = false;
   int hidden = 0;
-  bool trim_due = false;   // memory was freed since the heap was last trimmed
-  double last_busy = 0;    // the last frame for input, a repaint request or new fonts
-  int trimmed_after = 0;   // font rebuilds
+  bool trim_due = false;  // memory was freed since the heap was last trimmed
+  double last_busy = 0;   // the last frame for input, a repaint request or new fonts
+  int trimmed_after = 0;  // font rebuilds
   double last_frame = glfwGetTime();
   double last_store = last_frame;
   for (;;) {
