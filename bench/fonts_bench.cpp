@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_frames.hpp"
 #include "text/utf8.hpp"
 #include "ui/context.hpp"
 #include "widgets/program_fonts.hpp"
+#include "app/app_frames.hpp"
 
 namespace {
 
@@ -137,8 +137,7 @@ Moment until_complete(ondrel::test::AppFrames& p, Clock::time_point since) {
 std::unique_ptr<ondrel::test::AppFrames> fresh_program() {
   auto p = std::make_unique<ondrel::test::AppFrames>(ondrel::platform::Hooks{}, ImVec2{1600, 1000});
   p->install_program_fonts();
-  p->app.document = "# Welcome\n\nA short document.\n";
-  ++p->app.revision;
+  replace_document(p->app, "# Welcome\n\nA short document.\n");
   p->app.settings_open = true;
   for (int i = 0; i < 8; ++i) p->frame();
   return p;
@@ -188,8 +187,7 @@ void BM_FirstEmoji(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) p->frame();
     state.ResumeTiming();
     const auto since = Clock::now();
-    p->app.document += "Crab \xF0\x9F\xA6\x80 and smile \xF0\x9F\x98\x80\n";
-    ++p->app.revision;
+    splice_document(p->app, p->app.document.size(), 0, "Crab \xF0\x9F\xA6\x80 and smile \xF0\x9F\x98\x80\n");
     moments.push_back(until_complete(*p, since));
     state.SetIterationTime(moments.back().ms / 1000.0);
   }
@@ -210,8 +208,8 @@ void BM_Type200NewChineseCharacters(benchmark::State& state) {
     state.ResumeTiming();
     for (int i = 0; i < 200; ++i) {
       const auto since = Clock::now();
-      p->app.document += ondrel::utf8::encode(chars[static_cast<std::size_t>(i) * 19 % chars.size()]);
-      ++p->app.revision;
+      splice_document(p->app, p->app.document.size(), 0,
+                      ondrel::utf8::encode(chars[static_cast<std::size_t>(i) * 19 % chars.size()]));
       moments.push_back(until_complete(*p, since));
     }
     double total = 0;

@@ -24,7 +24,7 @@ namespace {
 // The benchmarks measure the frame as the program runs it: with the short
 // bounded wait, not the tests' wait for the worker.
 struct Program : ondrel::test::LargeDocumentFrames {
-  Program() { app.markdown.wait_seconds = ondrel::MarkdownStep().wait_seconds; }
+  Program() { markdown.wait_seconds = ondrel::MarkdownStep().wait_seconds; }
 };
 using Clock = std::chrono::steady_clock;
 
@@ -54,15 +54,14 @@ std::string sized_document(std::size_t size) {
 void settle(Program& p) {
   p.frame();  // hands the text over
   while (p.app.parsed_revision != p.app.revision) {
-    p.app.markdown.worker->wait_for(p.app.revision, std::chrono::seconds(30));
+    p.markdown.worker->wait_for(p.app.revision, std::chrono::seconds(30));
     p.frame();
   }
   for (int i = 0; i < 3; ++i) p.frame();
 }
 
 void load(Program& p, std::size_t size) {
-  p.app.document = sized_document(size);
-  ++p.app.revision;
+  replace_document(p.app, sized_document(size));
   settle(p);
   // Focus the editor near the top of the text, where the preview shows it.
   p.click({800, 160});
@@ -98,7 +97,7 @@ void BM_TypedCharacter(benchmark::State& state) {
     handover_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - handover_start) * 1e3);
     double worst = std::max(gui_ms.back(), handover_ms.back());
     while (program.app.parsed_revision != program.app.revision) {
-      program.app.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
+      program.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
       const double result_start = seconds(CLOCK_THREAD_CPUTIME_ID);
       program.frame();
       worst = std::max(worst, (seconds(CLOCK_THREAD_CPUTIME_ID) - result_start) * 1e3);
@@ -106,7 +105,7 @@ void BM_TypedCharacter(benchmark::State& state) {
     worst_ms.push_back(worst);
     shown_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     // Done when the worker has also freed what the edit replaced.
-    while (program.app.markdown.worker->busy()) std::this_thread::yield();
+    while (program.markdown.worker->busy()) std::this_thread::yield();
     cpu_ms.push_back((seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start) * 1e3);
   }
   state.counters["typed"] = static_cast<double>(program.app.document.size()) - size_before;
@@ -190,8 +189,7 @@ void BM_ReplacedDocument(benchmark::State& state) {
   for (auto _ : state) {
     const double gui_start = seconds(CLOCK_THREAD_CPUTIME_ID);
     const auto start = Clock::now();
-    program.app.document = (flip = !flip) ? other : one;
-    ++program.app.revision;
+    replace_document(program.app, (flip = !flip) ? other : one);
     program.frame();
     gui_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - gui_start) * 1e3);
     settle(program);

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "documents/table_limit.hpp"
-#include "documents/preview_builder.hpp"
 #include "ui/picture_decoders.hpp"
+#include "documents/preview_builder.hpp"
+#include "documents/table_limit.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "widgets/icons.hpp"
 #include "ui/icon_drawing.hpp"
 #include "ui/icon_raster.hpp"
 #include "ui/picture_decoders.hpp"
+#include "widgets/icons.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "documents/word_count.hpp"
 #include "documents/folder_scan.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
+#include "documents/word_count.hpp"
 
 namespace {
 

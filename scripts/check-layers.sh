@@ -3,7 +3,8 @@
 # only itself and the folders listed for it here. A forward declaration of a
 # type another folder defines counts as an include of that folder.
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+# An argument names another source tree to check (the check's own test).
+cd "${1:-$(dirname "$0")/../src}"
 
 declare -A allowed=(
   [model]=""
@@ -52,8 +53,8 @@ for dir in */; do
         status=1
       fi
     done <<<"$definitions"
-  done < <(grep -rnoE '^[[:space:]]*(class|struct)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*;' "$dir" |
-    sed -E 's/[[:space:]]*(class|struct)[[:space:]]+([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*;/\2/')
+  done < <(grep -rnoE '(^|[{;[:space:]])(class|struct)[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*;' "$dir" |
+    sed -E 's/:[^:]*(class|struct)[[:space:]]+([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*;$/:\2/')
 done
 if [ "$status" -eq 0 ]; then echo "layers: every include points down"; fi
 exit "$status"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libimgui-dev libglfw3-dev libgl-dev
   libcmark-gfm-dev libcmark-gfm-extensions-dev
   nlohmann-json3-dev

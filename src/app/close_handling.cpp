@@ -1,14 +1,14 @@
 #include "app/close_handling.hpp"
 
-#include "widgets/icons.hpp"
-#include "widgets/widgets.hpp"
-#include "documents/document_commands.hpp"
-#include "labels/labels.hpp"
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/popups.hpp"
 #include "ui/text.hpp"
+#include "labels/labels.hpp"
+#include "documents/document_commands.hpp"
+#include "widgets/color.hpp"
+#include "widgets/icons.hpp"
+#include "widgets/program_fonts.hpp"
+#include "widgets/widgets.hpp"
 
 namespace ondrel {
 

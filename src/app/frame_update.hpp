@@ -2,13 +2,15 @@
 // The per-frame update: shortcuts, the apply steps, the Markdown step, and
 // the layout of the window, in a fixed order.
 #include "model/app.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
 #include "ui/side_panels.hpp"
+#include "labels/labels.hpp"
+#include "app/markdown_step.hpp"
 
 namespace ondrel {
 
-// The four panels; their ids are fixed so the toolkit keeps their sizes.
+// The top bar, the three side panels and the central area; their ids are
+// fixed so the toolkit keeps their sizes.
 inline constexpr const char* kTopBarId = "top_bar";
 inline constexpr const char* kFilePanelId = "file_panel";
 inline constexpr const char* kOutlinePanelId = "outline_panel";
@@ -19,13 +21,10 @@ ui::SidePanelOptions file_panel_options(const Palette& palette);
 ui::SidePanelOptions outline_panel_options(const Palette& palette);
 ui::SidePanelOptions preview_panel_options(const Palette& palette);
 
-void update(App& app, ui::Context& ctx);
+void update(App& app, MarkdownStep& markdown, ui::Context& ctx);
 
 // Steps of the update, in frame order; exposed for tests.
 void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels);
 void apply_theme_font_and_size(App& app, ui::Context& ctx);
-// Hands a changed document to the Markdown worker, waits a little for it
-// (see MarkdownStep::wait_seconds) and swaps in every finished change.
-void markdown_step(App& app, ui::Context& ctx);
 
 }  // namespace ondrel

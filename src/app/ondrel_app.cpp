@@ -1,9 +1,9 @@
 #include "app/ondrel_app.hpp"
 
-#include "app/frame_update.hpp"
-#include "widgets/icons.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
+#include "app/frame_update.hpp"
 
 namespace ondrel {
 
@@ -22,7 +22,7 @@ ui::WindowOptions window_options() {
 
 OndrelApp::OndrelApp(App app) : app_(std::move(app)) {}
 
-void OndrelApp::update(ui::Context& ctx) { ondrel::update(app_, ctx); }
+void OndrelApp::update(ui::Context& ctx) { ondrel::update(app_, markdown_, ctx); }
 
 std::unique_ptr<ui::Application> create_app(ui::Context& ctx) {
   // The settings are not read yet: the first frame installs the fonts again

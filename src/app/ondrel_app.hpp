@@ -4,6 +4,7 @@
 
 #include "model/app.hpp"
 #include "ui/shell.hpp"
+#include "app/markdown_step.hpp"
 
 namespace ondrel {
 
@@ -17,10 +18,11 @@ class OndrelApp final : public ui::Application {
 
  private:
   App app_;
+  MarkdownStep markdown_;  // the worker serving app_
 };
 
-// Finds and installs the fonts, registers the built-in icons, installs the
-// picture loaders and builds the application state; writes nothing.
+// Finds and installs the fonts, registers the built-in icons and builds the
+// application state; writes nothing.
 std::unique_ptr<ui::Application> create_app(ui::Context& ctx);
 
 }  // namespace ondrel

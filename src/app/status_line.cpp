@@ -1,9 +1,9 @@
 #include "app/status_line.hpp"
 
-#include "labels/status_text.hpp"
-#include "widgets/widgets.hpp"
-#include "documents/display_name.hpp"
 #include "ui/layout.hpp"
+#include "labels/status_text.hpp"
+#include "documents/display_name.hpp"
+#include "widgets/widgets.hpp"
 
 namespace ondrel {
 

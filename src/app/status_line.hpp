@@ -2,8 +2,8 @@
 // The one-line strip under the editor: the last command's outcome on the
 // left, where the document lives on the right.
 #include "model/app.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
+#include "labels/labels.hpp"
 
 namespace ondrel {
 

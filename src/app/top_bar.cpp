@@ -1,18 +1,18 @@
 #include "app/top_bar.hpp"
 
-#include "documents/exports.hpp"
-#include "widgets/icons.hpp"
-#include "widgets/widgets.hpp"
-#include "documents/text_edits.hpp"
-#include "documents/word_count.hpp"
-#include "documents/document_commands.hpp"
-#include "widgets/persist.hpp"
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
-#include "widgets/theme_widgets.hpp"
 #include "ui/layout.hpp"
 #include "ui/popups.hpp"
 #include "ui/separator.hpp"
+#include "documents/document_commands.hpp"
+#include "documents/exports.hpp"
+#include "documents/text_edits.hpp"
+#include "documents/word_count.hpp"
+#include "widgets/color.hpp"
+#include "widgets/icons.hpp"
+#include "widgets/persist.hpp"
+#include "widgets/program_fonts.hpp"
+#include "widgets/theme_widgets.hpp"
+#include "widgets/widgets.hpp"
 
 namespace ondrel {
 

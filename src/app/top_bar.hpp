@@ -1,8 +1,8 @@
 #pragma once
 // The row of commands across the top of the window.
 #include "model/app.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
+#include "labels/labels.hpp"
 
 namespace ondrel {
 

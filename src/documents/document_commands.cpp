@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/platform.hpp"
 #include "documents/document_files.hpp"
 #include "documents/folder_scan.hpp"
-#include "platform/platform.hpp"
+#include "documents/text_edits.hpp"
 
 namespace ondrel {
 
@@ -25,11 +26,8 @@ void new_document(App& app) {
     save_document(app);
     if (app.dirty) return;
   }
-  app.document.clear();
-  app.editor_history_reset = true;
-  ++app.revision;
+  replace_document(app, {});
   app.current_file.reset();
-  app.dirty = false;
   app.status = StatusMessage{StatusMessage::NewDocument, {}};
 }
 
@@ -39,12 +37,9 @@ void open_file(App& app, const std::filesystem::path& path) {
     app.status = StatusMessage{StatusMessage::OpenFailed, read.error().text};
     return;
   }
-  app.document = std::move(read.value());
-  app.editor_history_reset = true;
-  ++app.revision;
+  replace_document(app, std::move(read.value()));
   app.current_file = path;
   show_folder_of(app, path);
-  app.dirty = false;
   app.status = StatusMessage{StatusMessage::Opened, display_name(path)};
 }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "documents/text_edits.hpp"
 #include "text/utf8.hpp"
+#include "documents/text_edits.hpp"
 
 namespace ondrel {
 
@@ -30,13 +30,11 @@ void keep_line_end_whole(std::string_view text, std::size_t& byte, std::size_t& 
   }
 }
 
-std::string spliced(std::string_view text, std::size_t from, std::size_t to, std::string_view middle) {
-  std::string out;
-  out.reserve(text.size() - (to - from) + middle.size());
-  out.append(text.substr(0, from));
-  out.append(middle);
-  out.append(text.substr(to));
-  return out;
+// The operation's edit, and where the editor's cursor and selection go.
+void edit_and_select(App& app, std::size_t from, std::size_t to, std::string_view middle, Selection selection) {
+  splice_document(app, from, to - from, middle);
+  app.selection = selection;
+  app.editor_takes_selection = true;
 }
 
 }  // namespace
@@ -57,12 +55,7 @@ void toggle_line_prefix(App& app, std::string_view prefix) {
   std::size_t caret = utf8::count_chars(text.substr(0, line_start)) + utf8::count_chars(new_line);
   // The end of a line that ends in CR LF is before its CR.
   if (new_line.ends_with('\r') && line_end < text.size()) --caret;
-  app.document = spliced(text, line_start, line_end, new_line);
-  ++app.revision;
-  note_edit(app, {line_start, line_end - line_start, new_line.size()});
-  app.selection = Selection{caret, caret};
-  app.editor_takes_selection = true;
-  app.dirty = true;
+  edit_and_select(app, line_start, line_end, new_line, {caret, caret});
 }
 
 void wrap_selection(App& app, std::string_view before, std::string_view after, std::string_view placeholder) {
@@ -81,12 +74,7 @@ void wrap_selection(App& app, std::string_view before, std::string_view after, s
   middle.append(before).append(inner).append(after);
   const std::size_t inner_start = s + utf8::count_chars(before);
   const std::size_t inner_end = inner_start + utf8::count_chars(inner);
-  app.document = spliced(text, from, to, middle);
-  ++app.revision;
-  note_edit(app, {from, to - from, middle.size()});
-  app.selection = Selection{inner_start, inner_end};
-  app.editor_takes_selection = true;
-  app.dirty = true;
+  edit_and_select(app, from, to, middle, {inner_start, inner_end});
 }
 
 void insert_at_cursor(App& app, std::string_view text) {
@@ -96,12 +84,7 @@ void insert_at_cursor(App& app, std::string_view text) {
   std::size_t offset = utf8::byte_offset(document, at);
   keep_line_end_whole(document, offset, at);
   const std::size_t caret = at + utf8::count_chars(text);
-  app.document = spliced(document, offset, offset, text);
-  ++app.revision;
-  note_edit(app, {offset, 0, text.size()});
-  app.selection = Selection{caret, caret};
-  app.editor_takes_selection = true;
-  app.dirty = true;
+  edit_and_select(app, offset, offset, text, {caret, caret});
 }
 
 }  // namespace ondrel

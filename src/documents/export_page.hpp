@@ -11,8 +11,8 @@ namespace ondrel {
 // and themes: 530 bytes, seven lines, no final line feed.
 extern const std::string_view export_style_sheet;
 
-// The document rendered as CommonMark with tables, strikethrough and task
-// lists; raw HTML in the document passes unchanged.
+// The document rendered as CommonMark with tables (within the table limit),
+// strikethrough and task lists; raw HTML in the document passes unchanged.
 std::string render_document_html(std::string_view document);
 
 // The whole page, UTF-8, no byte-order mark, no final line feed; the page's

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "documents/export_page.hpp"
+#include "platform/platform.hpp"
 #include "documents/display_name.hpp"
 #include "documents/document_files.hpp"
-#include "platform/platform.hpp"
+#include "documents/export_page.hpp"
 
 namespace ondrel {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "documents/display_name.hpp"
 #include "text/utf8.hpp"
+#include "documents/display_name.hpp"
 
 namespace ondrel {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The documents below a folder as the file panel's tree: every sub-folder that
 // holds documents and every file ending in .md, .markdown or .txt (any case),
-// folders first, then by the names' Unicode lower-case forms.
+// leaving out names that start with a dot; folders first, then by the names'
+// Unicode lower-case forms.
 #include <filesystem>
 #include <vector>
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/markdown_parser.hpp"
 #include "model/app.hpp"
+#include "documents/markdown_parser.hpp"
 
 namespace ondrel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/platform.hpp"
 #include "text/utf8.hpp"
+#include "platform/platform.hpp"
 
 namespace ondrel {
 

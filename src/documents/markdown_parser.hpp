@@ -18,7 +18,8 @@ struct cmark_iter;
 namespace ondrel::markdown {
 
 // Plain CommonMark, or with exactly the tables, strikethrough and task-list
-// extensions (nothing else: no footnotes, no smart punctuation).
+// extensions (nothing else: no footnotes, no smart punctuation); tables only
+// for a text within the table limit (documents/table_limit.hpp).
 enum class Syntax : std::uint8_t { CommonMark, Gfm };
 
 enum class NodeKind : std::uint8_t {

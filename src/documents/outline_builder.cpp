@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "documents/markdown_parser.hpp"
 #include "text/utf8.hpp"
+#include "documents/markdown_parser.hpp"
 
 namespace ondrel {
 

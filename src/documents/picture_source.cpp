@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "documents/display_name.hpp"
 #include "text/utf8.hpp"
+#include "documents/display_name.hpp"
 
 namespace ondrel {
 

@@ -1,5 +1,6 @@
 # documents: document commands, editing, parsing, preview and outline models, exports; core logic on the model, never the toolkit.
 list(APPEND ONDREL_CORE_SOURCES
+  src/documents/app_create.cpp
   src/documents/block_hash.cpp
   src/documents/display_name.cpp
   src/documents/document_commands.cpp

@@ -10,30 +10,42 @@ namespace {
 // Enough for the edits of many frames; consumers look every frame.
 constexpr std::size_t kKeptEdits = 64;
 
+// Notes an edit of `app.document` under the revision it made (already bumped).
+void note_edit(App& app, const TextEdit& edit) {
+  if (app.edits.size() >= kKeptEdits) app.edits.erase(app.edits.begin());
+  app.edits.push_back({app.revision, edit});
+}
+
 }  // namespace
 
-void note_edit(App& app, const TextEdit& edit) {
-  // A revision goes whole, or a consumer would miss part of it.
-  while (app.edits.size() >= kKeptEdits) {
-    const std::uint64_t oldest = app.edits.front().revision;
-    std::erase_if(app.edits, [&](const RevisionEdit& e) { return e.revision == oldest; });
-  }
-  app.edits.push_back({app.revision, edit});
+void replace_document(App& app, std::string text) {
+  app.document = std::move(text);
+  ++app.revision;
+  app.dirty = false;
+  app.editor_history_reset = true;
+}
+
+void splice_document(App& app, std::size_t at, std::size_t removed, std::string_view inserted) {
+  app.document.replace(at, removed, inserted);
+  ++app.revision;
+  note_edit(app, {at, removed, inserted.size()});
+  app.dirty = true;
+}
+
+bool edit_fits(const TextEdit& edit, std::size_t before, std::size_t after) {
+  return edit.at + edit.removed <= before && before - edit.removed + edit.inserted == after;
 }
 
 std::optional<TextEdit> edit_since(const App& app, std::uint64_t seen) {
   if (seen >= app.revision) return std::nullopt;
   const auto first = std::find_if(app.edits.begin(), app.edits.end(),
                                   [&](const RevisionEdit& e) { return e.revision > seen; });
-  std::optional<TextEdit> edit;
-  std::uint64_t expected = seen + 1;
-  for (auto it = first; it != app.edits.end(); ++it) {
-    // Revisions only grow: one skipped was no edit in place.
-    if (it->revision != expected && it->revision != expected - 1) return std::nullopt;
-    if (it->revision == expected) ++expected;
-    edit = edit ? then(*edit, it->edit) : it->edit;
-  }
-  if (expected != app.revision + 1) return std::nullopt;
+  // Each revision leaves one edit, in growing order: all are here when the
+  // log holds as many since `seen` as revisions passed, ending at this one.
+  const auto count = static_cast<std::uint64_t>(app.edits.end() - first);
+  if (first == app.edits.end() || first->revision != seen + 1 || count != app.revision - seen) return std::nullopt;
+  TextEdit edit = first->edit;
+  for (auto it = first + 1; it != app.edits.end(); ++it) edit = then(edit, it->edit);
   return edit;
 }
 

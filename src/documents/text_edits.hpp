@@ -1,18 +1,29 @@
 #pragma once
-// Following the document by its edits instead of comparing copies of it:
-// whoever changes the text in place notes the edit, and a consumer that
-// knows the revision it last saw asks for the one edit that covers all
-// since.
+// The document's two ways to change, and following it by its edits instead
+// of comparing copies of it: every change bumps `revision`; an edit in place
+// is noted in the edit log, so a consumer that knows the revision it last
+// saw asks for the one edit that covers all since.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/app.hpp"
 
 namespace ondrel {
 
-// Notes an edit of `app.document` under the revision it made (already bumped).
-void note_edit(App& app, const TextEdit& edit);
+// A new document's text (Open, New): saved as it stands, with no edit to
+// follow and nothing in the editor's undo history to go back to.
+void replace_document(App& app, std::string text);
+
+// The user's edit in place: bytes [at, at + removed) give way to `inserted`;
+// noted in the edit log, and the document has unsaved changes.
+void splice_document(App& app, std::size_t at, std::size_t removed, std::string_view inserted);
+
+// Whether `edit` turns a text of `before` bytes into one of `after` bytes; a
+// change that skipped the edit log shows at least in the sizes.
+bool edit_fits(const TextEdit& edit, std::size_t before, std::size_t after);
 
 // One edit that turns the text of revision `seen` into the current text;
 // none when not every revision since left its edits here.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/utf8.hpp"
+#include "documents/text_edits.hpp"
 
 namespace ondrel {
 
@@ -84,7 +85,7 @@ void WordTally::reset(std::string_view text) {
 }
 
 void WordTally::update(std::string_view text, const TextEdit& edit) {
-  if (pieces_.empty() || edit.at + edit.removed > size_ || size_ - edit.removed + edit.inserted != text.size()) {
+  if (pieces_.empty() || !edit_fits(edit, size_, text.size())) {
     reset(text);
     return;
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The one application state and every record it holds. `App` owns all of its
-// data outright and holds no handles, threads or open files; it is touched only
-// on the GUI thread, by `App::create` and inside the per-frame update.
+// data outright and holds no handles, threads or open files (the Markdown
+// worker that serves it is the program's, beside it). One thread at a time
+// touches it: the shell's start-up thread builds it (`App::create`) and draws
+// the unseen first frames, then only the GUI thread, in the per-frame update.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,8 +47,8 @@ struct Palette {
   bool operator==(const Palette&) const = default;
 };
 
-// The outcome of the last command, shown by the status line. The kind's
-// number plus 25 is its entry in the label tables.
+// The outcome of the last command, shown by the status line; each kind has
+// its label (labels/status_text.cpp).
 struct StatusMessage {
   enum Kind : std::uint8_t {
     Ready,
@@ -63,7 +65,7 @@ struct StatusMessage {
     TablesTooLarge,  // the document's tables were too large to lay out
   };
   Kind kind = Ready;
-  std::string text;  // empty for Ready and NewDocument
+  std::string text;  // empty for Ready, NewDocument and TablesTooLarge
 
   bool operator==(const StatusMessage&) const = default;
 };
@@ -158,47 +160,16 @@ struct RevisionEdit {
   TextEdit edit;
 };
 
-class MarkdownWorker;
-
-// The Markdown step's own books: its worker thread, started by the first
-// frame that needs it, and the revision last handed to it. A copy of an App
-// gets neither (a worker serves one App); its first frame starts its own.
-struct MarkdownStep {
-  std::shared_ptr<MarkdownWorker> worker;
-  std::uint64_t handed = 0;
-  std::size_t handed_size = 0;  // of the text handed last
-  // A whole text handed over before; once the worker let go of it, it takes
-  // the next copy, so a long text is copied into memory already in use.
-  std::vector<std::shared_ptr<std::string>> snapshots;
-  // How long a frame waits for the parse it just handed over before it
-  // draws the model it has; infinity waits until the parse is done (tests).
-  double wait_seconds = 0.004;
-
-  MarkdownStep() = default;
-  MarkdownStep(const MarkdownStep& other) : wait_seconds(other.wait_seconds) {}
-  MarkdownStep& operator=(const MarkdownStep& other) {
-    if (this != &other) {
-      worker.reset();
-      handed = 0;
-      handed_size = 0;
-      snapshots.clear();
-      wait_seconds = other.wait_seconds;
-    }
-    return *this;
-  }
-  MarkdownStep(MarkdownStep&&) noexcept = default;
-  MarkdownStep& operator=(MarkdownStep&&) noexcept = default;
-};
-
 struct App {
   Settings settings;
   std::string document;
-  // Bumped by every change of `document` (the editor, the editing operations,
-  // the document commands): consumers compare it instead of the text.
+  // Bumped by every change of `document`, which goes through
+  // `replace_document` or `splice_document` (documents/text_edits.hpp):
+  // consumers compare it instead of the text.
   std::uint64_t revision = 1;
-  // The edits in place of the latest revisions, oldest first (a revision may
-  // have several). A revision missing here replaced the text some other way:
-  // who follows the text by its edits then takes it whole.
+  // The edits in place of the latest revisions, oldest first, one each. A
+  // revision missing here replaced the text whole: who follows the text by
+  // its edits then takes it whole.
   std::vector<RevisionEdit> edits;
   bool dirty = false;
   std::optional<Selection> selection;
@@ -213,7 +184,6 @@ struct App {
   // The revision of `document` that preview_blocks and outline describe.
   std::uint64_t parsed_revision = 0;
   bool tables_over_limit = false;  // the last parse left the tables as text
-  MarkdownStep markdown;
   Palette palette;
   bool is_dark = false;
   std::optional<Theme> applied_theme;
@@ -228,8 +198,8 @@ struct App {
   bool editor_history_reset = false;
   bool editor_takes_selection = false;
 
-  // `App::new`: loads the settings, resolves the palette and puts the welcome
-  // document of the interface language into the editor. Writes nothing.
+  // Loads the settings, resolves the palette and puts the welcome document of
+  // the interface language into the editor. Writes nothing.
   static App create();
 };
 

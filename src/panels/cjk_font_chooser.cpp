@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "labels/labels.hpp"
-#include "widgets/persist.hpp"
-#include "panels/settings_page.hpp"
-#include "theme/cjk_fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/response.hpp"
 #include "ui/window_shadow.hpp"
+#include "labels/labels.hpp"
+#include "theme/cjk_fonts.hpp"
+#include "widgets/persist.hpp"
+#include "panels/settings_page.hpp"
 
 namespace ondrel {
 

@@ -8,8 +8,8 @@
 namespace ondrel {
 
 void cjk_font_row(ui::Context& ctx, App& app, const Palette& palette, Language language);
-// The combo box, 180 wide, showing the chosen row (the "system" row for an
-// id that no row has).
+// The combo box, at least 180 wide, showing the chosen row (the "system"
+// row for an id that no row has).
 void cjk_font_combo(ui::Context& ctx, App& app, Language language);
 // The body of its pop-up: one entry per row of the table.
 void cjk_font_list(ui::Context& ctx, App& app, Language language);

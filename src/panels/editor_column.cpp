@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "documents/text_edits.hpp"
-#include "panels/editor_geometry.hpp"
-#include "widgets/color.hpp"
-#include "widgets/theme_style.hpp"
 #include "ui/layout.hpp"
 #include "ui/text_editor.hpp"
+#include "documents/text_edits.hpp"
+#include "widgets/color.hpp"
+#include "widgets/theme_style.hpp"
+#include "panels/editor_geometry.hpp"
 
 namespace ondrel {
 
@@ -37,11 +37,12 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   }
   app.editor_history_reset = app.editor_takes_selection = false;
   options.revision = &app.revision;
+  options.splice = [&app](std::size_t at, std::size_t removed, std::string_view inserted) {
+    splice_document(app, at, removed, inserted);
+  };
   const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, app.document, options);
   ui::end_region(ctx);
 
-  if (response.changed) app.dirty = true;
-  for (const ui::TextReplacement& e : response.edits) note_edit(app, {e.at, e.removed, e.inserted});
   if (response.cursor_range) {
     const auto [anchor, cursor] = *response.cursor_range;
     app.selection = Selection{std::min(anchor, cursor), std::max(anchor, cursor)};

@@ -1,9 +1,10 @@
 #pragma once
 // The editor column: the document's text editor in a centred column at most
-// 880 points wide, reporting the user's edits (`dirty`) and selection.
+// 880 points wide. The user's edits go through `splice_document`; the
+// selection is reported in `App::selection`.
 #include "model/app.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
+#include "labels/labels.hpp"
 
 namespace ondrel {
 

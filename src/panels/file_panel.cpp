@@ -1,18 +1,18 @@
 #include "panels/file_panel.hpp"
 
-#include "widgets/icons.hpp"
-#include "widgets/widgets.hpp"
-#include "documents/display_name.hpp"
-#include "documents/document_commands.hpp"
-#include "documents/folder_scan.hpp"
-#include "labels/labels.hpp"
 #include "platform/platform.hpp"
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
+#include "labels/labels.hpp"
+#include "documents/display_name.hpp"
+#include "documents/document_commands.hpp"
+#include "documents/folder_scan.hpp"
+#include "widgets/color.hpp"
+#include "widgets/icons.hpp"
+#include "widgets/program_fonts.hpp"
+#include "widgets/widgets.hpp"
 
 namespace ondrel {
 

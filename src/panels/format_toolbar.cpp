@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "ui/layout.hpp"
+#include "documents/editing.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/widgets.hpp"
-#include "documents/editing.hpp"
-#include "ui/layout.hpp"
 
 namespace ondrel {
 

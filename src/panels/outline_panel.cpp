@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/widgets.hpp"
-#include "panels/panel_header.hpp"
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
+#include "widgets/color.hpp"
+#include "widgets/program_fonts.hpp"
+#include "widgets/widgets.hpp"
+#include "panels/panel_header.hpp"
 
 namespace ondrel {
 

@@ -1,8 +1,8 @@
 #include "panels/panel_header.hpp"
 
-#include "widgets/widgets.hpp"
-#include "widgets/program_fonts.hpp"
 #include "ui/layout.hpp"
+#include "widgets/program_fonts.hpp"
+#include "widgets/widgets.hpp"
 
 namespace ondrel {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "model/app.hpp"
-#include "widgets/icons.hpp"
 #include "ui/context.hpp"
+#include "widgets/icons.hpp"
 
 namespace ondrel {
 

@@ -5,11 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "documents/picture_source.hpp"
-#include "documents/preview_metrics.hpp"
-#include "panels/preview_render.hpp"
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
 #include "ui/flow_text.hpp"
 #include "ui/grid.hpp"
 #include "ui/layout.hpp"
@@ -17,6 +12,11 @@
 #include "ui/picture.hpp"
 #include "ui/separator.hpp"
 #include "ui/text.hpp"
+#include "documents/picture_source.hpp"
+#include "documents/preview_metrics.hpp"
+#include "widgets/color.hpp"
+#include "widgets/program_fonts.hpp"
+#include "panels/preview_render.hpp"
 
 namespace ondrel {
 

@@ -4,16 +4,16 @@
 #include <bit>
 #include <functional>
 
-#include "documents/display_name.hpp"
-#include "panels/panel_header.hpp"
-#include "documents/picture_source.hpp"
-#include "panels/preview_render.hpp"
-#include "widgets/color.hpp"
-#include "widgets/theme_style.hpp"
 #include "ui/layout.hpp"
 #include "ui/lazy_column.hpp"
 #include "ui/pictures.hpp"
 #include "ui/scroll_area.hpp"
+#include "documents/display_name.hpp"
+#include "documents/picture_source.hpp"
+#include "widgets/color.hpp"
+#include "widgets/theme_style.hpp"
+#include "panels/panel_header.hpp"
+#include "panels/preview_render.hpp"
 
 namespace ondrel {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/app.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
+#include "labels/labels.hpp"
 
 namespace ondrel {
 

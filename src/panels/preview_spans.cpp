@@ -1,12 +1,12 @@
 // Runs of inline text: plain, bold, italic and code labels, and links.
-#include "documents/links.hpp"
-#include "documents/preview_metrics.hpp"
-#include "panels/preview_render.hpp"
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
 #include "ui/flow_text.hpp"
 #include "ui/hyperlink.hpp"
 #include "ui/layout.hpp"
+#include "documents/links.hpp"
+#include "documents/preview_metrics.hpp"
+#include "widgets/color.hpp"
+#include "widgets/program_fonts.hpp"
+#include "panels/preview_render.hpp"
 
 namespace ondrel {
 

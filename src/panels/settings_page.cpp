@@ -5,17 +5,17 @@
 #include <optional>
 #include <span>
 
-#include "widgets/icons.hpp"
-#include "widgets/widgets.hpp"
-#include "panels/cjk_font_chooser.hpp"
-#include "widgets/persist.hpp"
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
-#include "widgets/theme_widgets.hpp"
 #include "ui/layout.hpp"
 #include "ui/separator.hpp"
 #include "ui/slider.hpp"
 #include "ui/text.hpp"
+#include "widgets/color.hpp"
+#include "widgets/icons.hpp"
+#include "widgets/persist.hpp"
+#include "widgets/program_fonts.hpp"
+#include "widgets/theme_widgets.hpp"
+#include "widgets/widgets.hpp"
+#include "panels/cjk_font_chooser.hpp"
 
 namespace ondrel {
 

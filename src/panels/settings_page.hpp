@@ -1,14 +1,14 @@
 #pragma once
 // The content of the settings window: sections of rows that change
-// `App::settings`. The page keeps nothing: each frame it draws from copies
-// taken at its start, and each change is saved at once and applied by the
-// frame update in the next frame.
+// `App::settings`. Each frame the page draws from copies taken at its
+// start, and each change is saved at once and applied by the frame update
+// in the next frame; a row keeps only its control's width for the next.
 #include <functional>
 #include <string_view>
 
 #include "model/app.hpp"
-#include "labels/labels.hpp"
 #include "ui/context.hpp"
+#include "labels/labels.hpp"
 
 namespace ondrel {
 

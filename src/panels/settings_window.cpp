@@ -4,11 +4,11 @@
 #include <cfloat>
 #include <string>
 
-#include "labels/labels.hpp"
-#include "panels/settings_page.hpp"
 #include "ui/layout.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/window_shadow.hpp"
+#include "labels/labels.hpp"
+#include "panels/settings_page.hpp"
 
 namespace ondrel {
 

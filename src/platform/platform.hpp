@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program asks of the operating system. One source per system
-// implements it (platform_linux.cpp here); nothing else in the tree knows the OS.
+// answers it (platform_linux.cpp here), behind what platform_common.cpp does
+// the same on every system; nothing else in the tree knows the OS.
 //
 // Tests replace the parts that would touch the user's machine (folders, the
 // light/dark preference, dialogs, the link opener) through `set_hooks`.

@@ -1,9 +1,9 @@
 // What the platform layer does the same on every system.
 #include <atomic>
 
+#include "text/utf8.hpp"
 #include "platform/platform.hpp"
 #include "platform/platform_system.hpp"
-#include "text/utf8.hpp"
 
 namespace ondrel::platform {
 

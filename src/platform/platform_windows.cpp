@@ -20,10 +20,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/platform.hpp"
-#include "platform/platform_system.hpp"
 #include "platform/platform_windows.hpp"
 #include "text/utf8.hpp"
+#include "platform/platform.hpp"
+#include "platform/platform_system.hpp"
 
 namespace ondrel::platform {
 

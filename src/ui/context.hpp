@@ -18,8 +18,8 @@
 #include "ui/font_manager.hpp"
 #include "ui/input.hpp"
 #include "ui/memory.hpp"
-#include "ui/toolkit_style.hpp"
 #include "ui/textures.hpp"
+#include "ui/toolkit_style.hpp"
 
 namespace ui {
 
@@ -77,7 +77,8 @@ class Context {
   bool repaint_requested() const;
   // Seconds until the earliest timed repaint, if any; due ones count as 0.
   std::optional<double> next_timed_repaint() const;
-  // The shell takes the requests when it decides whether to draw.
+  // A frame answers the requests made before it: begin_frame takes them
+  // (timed ones once due).
   void take_repaint_requests();
 
   // --- window commands ---

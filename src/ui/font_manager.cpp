@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <system_error>
 
-#include "assets/assets.hpp"
-#include "platform/platform.hpp"
 #include "text/utf8.hpp"
+#include "platform/platform.hpp"
+#include "assets/assets.hpp"
 
 namespace ui {
 

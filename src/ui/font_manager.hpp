@@ -1,12 +1,12 @@
 #pragma once
 // Fonts by family and size, baked on demand. A family is an ordered fallback
 // list of font data: a character missing from the first face is taken from
-// the next. Each font holds ASCII and the characters drawn in it; what text
-// asks for that the atlas lacks is added between frames, in place while the
-// texture has room. A frame that asked for something missing leaves
-// `needs_rebuild` set, and the shell draws it again instead of showing it,
-// so no shown frame draws a stand-in. An ImFont* is valid for the current
-// frame only.
+// the next. Each font holds a base set (Latin, Greek, Cyrillic, punctuation)
+// and the characters drawn in it; what text asks for that the atlas lacks
+// is added between frames, in place while the texture has room. A frame
+// that asked for something missing leaves `needs_rebuild` set, and the shell
+// draws it again instead of showing it, so no shown frame draws a stand-in.
+// An ImFont* is valid for the current frame only.
 #include <imgui.h>
 
 #include <bitset>

@@ -27,7 +27,7 @@ struct FaceBytes {
 };
 
 // One font of the atlas: faces in fallback order at a pixel size, and the
-// characters to bake (any order; ASCII need not be listed).
+// characters to bake, in any order; only these are baked, ASCII included.
 struct FontBake {
   std::vector<FaceBytes> faces;
   float size = 16;

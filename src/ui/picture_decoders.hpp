@@ -60,7 +60,7 @@ inline constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
 bool picture_size_allowed(int width, int height);
 
 // By the bytes, not the name: the first bytes of each format, or markup
-// whose first element is an <svg>.
+// with an <svg> tag in its first 4 KB.
 PictureFormat sniff_picture(std::span<const unsigned char> bytes);
 
 // Thread-safe. Nothing for SVG, unknown or broken data.

@@ -6,8 +6,8 @@
 // decoded on worker threads; SVG is rasterised on the GUI thread at the
 // pixel size it is drawn: registered SVG bytes (the program's own drawings)
 // by the built-in rasteriser, SVG files by the SVG library. Textures are
-// made on the GUI thread and cached by URI (and, for SVG, by pixel size) for
-// the rest of the run.
+// made on the GUI thread and cached by URI for the rest of the run; an SVG
+// keeps its latest few pixel sizes.
 #include <imgui.h>
 
 #include <atomic>

@@ -32,8 +32,10 @@ class Application {
 using AppCreator = std::function<std::unique_ptr<Application>(Context& ctx)>;
 
 // Opens the window, calls `create` once the context exists, then `update` for
-// every frame until the window closes. The error text when the shell could
-// not start (no display, no OpenGL); nothing when it ran and closed.
+// every frame until the window closes. `create` and the first, unseen frames
+// run on a start-up thread while the window opens; it is joined before any
+// frame is shown. The error text when the shell could not start (no display,
+// no OpenGL); nothing when it ran and closed.
 std::optional<std::string> run_native(const WindowOptions& options, const AppCreator& create);
 
 }  // namespace ui

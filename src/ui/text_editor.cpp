@@ -170,7 +170,7 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImGuiID id = window->GetID(id_text);
   TextEditorState& s = ctx.widget_state<TextEditorState>(id);
-  EditorFrame f(ctx, s, text);
+  EditorFrame f(ctx, s, text, options.splice);
   TextEditorResponse r;
 
   ImFont* font = ctx.font(options.font);
@@ -227,11 +227,7 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
 
   r.rect = rect;
   r.changed = f.changed();
-  r.edits = f.take_edits();
-  if (options.revision != nullptr) {
-    if (r.changed) ++*options.revision;
-    s.seen_revision = *options.revision;
-  }
+  if (options.revision != nullptr) s.seen_revision = *options.revision;
   r.has_focus = s.focused;
   if (s.focused) r.cursor_range = CursorRange{s.anchor, s.cursor};
   return r;

@@ -6,7 +6,7 @@
 // It takes typed characters as full code points from the context's input
 // (never the toolkit's 16-bit queue) and changes no byte the user did not
 // edit: line ends stay as they are, characters above U+FFFF stay intact and
-// draw as the replacement glyph.
+// draw with the faces' own glyphs (ui/text_glyphs.hpp).
 //
 // The text may be replaced by its owner between frames. The editor keeps a
 // copy of the text as it last saw it; a difference is taken as one
@@ -16,13 +16,15 @@
 // history, so undo steps back over it too instead of applying stale edits,
 // unless the owner asks for a new history. An owner that counts its changes
 // passes the counter (`revision`): the editor then compares the text only
-// when the count or the size moved, and counts its own edits there. Nothing
-// is ever written back. The layout is kept until the text, the width or the
-// font changes; only the visible lines are drawn.
+// when the count or the size moved. An owner that keeps books of its text
+// passes `splice`, and the editor makes every edit through it instead of
+// changing the text itself. The layout is kept until the text, the width or
+// the font changes; only the visible lines are drawn.
 #include <imgui.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,8 @@
 #include "ui/text_undo.hpp"
 
 namespace ui {
+
+using TextSplice = std::function<void(std::size_t at, std::size_t removed, std::string_view inserted)>;
 
 struct TextEditorOptions {
   FontSpec font;
@@ -51,24 +55,16 @@ struct TextEditorOptions {
   // A press in the window's empty part below the editor (as wide as the
   // editor) gives it the keyboard with the cursor at the end.
   bool claim_below = false;
-  // The owner's change counter of the text, bumped for every edit here.
-  std::uint64_t* revision = nullptr;
-};
-
-// One replacement in the text: bytes [at, at + removed) gave way to
-// `inserted` bytes.
-struct TextReplacement {
-  std::size_t at = 0;
-  std::size_t removed = 0;
-  std::size_t inserted = 0;
+  // The owner's change counter of the text; its `splice` bumps it.
+  const std::uint64_t* revision = nullptr;
+  // Replaces bytes [at, at + removed) of the text by `inserted`; it must
+  // change the text exactly so. None: the editor changes the text itself.
+  TextSplice splice;
 };
 
 struct TextEditorResponse {
   ImRect rect;
   bool changed = false;  // the user edited the text in this frame
-  // The user's edits of this frame in the order made, so the owner can
-  // follow the text without comparing it.
-  std::vector<TextReplacement> edits;
   bool has_focus = false;
   bool gained_focus = false;
   bool lost_focus = false;

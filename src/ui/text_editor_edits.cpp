@@ -257,9 +257,12 @@ void EditorFrame::select(std::size_t anchor, std::size_t cursor) {
 }
 
 void EditorFrame::replace_bytes(std::size_t a, std::size_t b, std::string_view with) {
-  text_.replace(a, b - a, with);
+  if (splice_) {
+    splice_(a, b - a, with);
+  } else {
+    text_.replace(a, b - a, with);
+  }
   s_.seen.replace(a, b - a, with);
-  edits_.push_back({a, b - a, with.size()});
   s_.layout.update(text_, a, b - a, with.size(), s_.widths, s_.key.wrap_width);
   ctx_.fonts().note_text(with, {s_.key.family, s_.key.size});
 }

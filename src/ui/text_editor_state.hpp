@@ -58,7 +58,9 @@ struct TextEditorState {
 // One frame's work on the state and the caller's text.
 class EditorFrame {
  public:
-  EditorFrame(Context& ctx, TextEditorState& state, std::string& text) : ctx_(ctx), s_(state), text_(text) {}
+  // Edits go through `splice` when there is one (TextEditorOptions::splice).
+  EditorFrame(Context& ctx, TextEditorState& state, std::string& text, TextSplice splice = {})
+      : ctx_(ctx), s_(state), text_(text), splice_(std::move(splice)) {}
 
   Context& ctx() { return ctx_; }
   TextEditorState& state() { return s_; }
@@ -66,7 +68,6 @@ class EditorFrame {
   const std::string& text() const { return text_; }
   const TextLayout& layout() const { return s_.layout; }
   bool changed() const { return changed_; }
-  std::vector<TextReplacement> take_edits() { return std::move(edits_); }
 
   // Takes in a replacement the owner made since the last frame; true when
   // there was one. The state's widths must already be those of `key`.
@@ -113,8 +114,8 @@ class EditorFrame {
   Context& ctx_;
   TextEditorState& s_;
   std::string& text_;
+  TextSplice splice_;
   bool changed_ = false;
-  std::vector<TextReplacement> edits_;
 };
 
 // text_editor_keys.cpp: acts on this frame's keys and characters in the

@@ -1,7 +1,8 @@
 #pragma once
 // What the toolkit layer draws with beyond ImGuiStyle: text styles by name,
 // panel and window fills, shadows, the text cursor, scroll bars, delays.
-// The program fills it together with ImGuiStyle whenever its theme changes.
+// The program fills it together with ImGuiStyle whenever its theme or body
+// size changes.
 #include <imgui.h>
 
 #include <string>

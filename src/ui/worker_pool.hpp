@@ -1,6 +1,6 @@
 #pragma once
 // A few threads that run jobs in the order given. Jobs still queued when the
-// pool goes away are dropped; the one running is finished first.
+// pool goes away are dropped; those running are finished first.
 #include <condition_variable>
 #include <deque>
 #include <functional>

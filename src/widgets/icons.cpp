@@ -3,9 +3,9 @@
 #include <string>
 
 #include "assets/assets.hpp"
-#include "widgets/color.hpp"
 #include "ui/picture.hpp"
 #include "ui/pictures.hpp"
+#include "widgets/color.hpp"
 
 namespace ondrel {
 

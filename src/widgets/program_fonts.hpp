@@ -1,15 +1,15 @@
 #pragma once
 // The program's faces: Inter at four weights ("harmony", "harmony-medium",
 // "harmony-semibold", "harmony-bold") in front of the toolkit's own faces,
-// and a Chinese fallback file from the computer as "cjk" at the end of
-// every family.
+// then a Chinese fallback file from the computer as "cjk" and the colour
+// emoji face as "emoji" at the end of every family.
 #include <filesystem>
 #include <optional>
 
 #include "model/app.hpp"
-#include "theme/cjk_fonts.hpp"
 #include "ui/context.hpp"
 #include "ui/font_manager.hpp"
+#include "theme/cjk_fonts.hpp"
 
 namespace ondrel {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "theme/palette.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
-#include "theme/palette.hpp"
 
 namespace ondrel {
 

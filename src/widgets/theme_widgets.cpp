@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "widgets/widgets.hpp"
-#include "widgets/color.hpp"
-#include "theme/color_blend.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
+#include "theme/color_blend.hpp"
+#include "widgets/color.hpp"
+#include "widgets/widgets.hpp"
 
 namespace ondrel {
 

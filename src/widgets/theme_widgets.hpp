@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "model/app.hpp"
-#include "widgets/icons.hpp"
 #include "ui/context.hpp"
 #include "ui/response.hpp"
+#include "widgets/icons.hpp"
 
 namespace ondrel {
 

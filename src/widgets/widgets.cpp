@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/color.hpp"
-#include "widgets/program_fonts.hpp"
-#include "theme/palette.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "theme/palette.hpp"
+#include "widgets/color.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace ondrel {
 

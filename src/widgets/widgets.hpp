@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "model/app.hpp"
-#include "widgets/icons.hpp"
 #include "ui/context.hpp"
 #include "ui/response.hpp"
 #include "ui/toolkit_style.hpp"
+#include "widgets/icons.hpp"
 
 namespace ondrel {
 

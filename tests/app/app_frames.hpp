@@ -11,13 +11,14 @@
 #include <string>
 
 #include "model/app.hpp"
-#include "app/frame_update.hpp"
+#include "ui/context.hpp"
 #include "theme/cjk_fonts.hpp"
-#include "widgets/program_fonts.hpp"
+#include "documents/text_edits.hpp"
 #include "widgets/icons.hpp"
+#include "widgets/program_fonts.hpp"
+#include "app/frame_update.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/context.hpp"
 
 namespace ondrel::test {
 
@@ -29,7 +30,7 @@ class AppFrames {
     register_icons(ctx);
     // Each frame waits for the Markdown worker, so what a frame shows never
     // depends on how fast the machine is.
-    app.markdown.wait_seconds = std::numeric_limits<double>::infinity();
+    markdown.wait_seconds = std::numeric_limits<double>::infinity();
   }
 
   void frame(float dt = 1.0f / 60.0f) {
@@ -38,7 +39,7 @@ class AppFrames {
     io.MouseDown[0] = mouse_down;
     if (wheel != 0) io.MouseWheel = wheel;
     ctx.begin_frame(dt);
-    update(app, ctx);
+    update(app, markdown, ctx);
     ctx.end_frame();
     // The shell ends its loop after such a frame.
     if (ctx.window_should_close()) window_closed = true;
@@ -72,6 +73,7 @@ class AppFrames {
  public:
   App app;
   ui::Context ctx;
+  MarkdownStep markdown;  // after ctx: its worker wakes the context
   ImVec2 mouse{-1000, -1000};
   bool mouse_down = false;
   float wheel = 0;  // while not 0, the wheel turns by this every frame
@@ -104,8 +106,7 @@ struct LargeDocumentFrames : AppFrames {
     app.settings.show_file_panel = app.settings.show_outline_panel = all_panels;
     app.settings.show_preview_panel = true;
     app.folder = dir().path();
-    app.document = large_markdown();
-    ++app.revision;
+    replace_document(app, large_markdown());
     for (int i = 0; i < 8; ++i) frame();
   }
 };

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "labels/labels.hpp"
+#include "theme/palette.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"
-#include "theme/palette.hpp"
 
 namespace ondrel {
 namespace {

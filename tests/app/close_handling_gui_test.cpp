@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_frames.hpp"
-#include "widgets/color.hpp"
 #include "ui/draw_probe.hpp"
 #include "ui/test_probe_ranges.hpp"
+#include "widgets/color.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {

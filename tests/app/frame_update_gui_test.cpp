@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "app/app_frames.hpp"
 #include "labels/labels.hpp"
+#include "theme/palette.hpp"
 #include "settings/settings_file.hpp"
 #include "widgets/color.hpp"
-#include "theme/palette.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {
@@ -151,8 +151,7 @@ TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
   for (int i = 0; i < 1000; ++i) text += "|-";
   text += "|\n";
   for (int i = 0; i < 300; ++i) text += "x\n";
-  f.app.document = text;
-  ++f.app.revision;
+  replace_document(f.app, text);
   f.frame();
   EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
   ASSERT_EQ(f.app.preview_blocks.size(), 1u);

@@ -3,8 +3,8 @@
 // presses, animations and tooltip clocks.
 #include <gtest/gtest.h>
 
-#include "app/app_frames.hpp"
 #include "ui/response.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {

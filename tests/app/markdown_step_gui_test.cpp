@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app/app_frames.hpp"
-#include "app/frame_update.hpp"
+#include "ui/run_probe.hpp"
 #include "documents/block_hash.hpp"
 #include "documents/markdown_worker.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
 #include "documents/text_edits.hpp"
 #include "documents/word_count.hpp"
-#include "ui/run_probe.hpp"
+#include "app/app_frames.hpp"
+#include "app/frame_update.hpp"
 
 namespace ondrel {
 namespace {
@@ -19,17 +19,16 @@ using test::AppFrames;
 
 // Waits, through the worker, until it has finished the current revision.
 void wait_for_worker(AppFrames& f) {
-  ASSERT_TRUE(f.app.markdown.worker);
-  f.app.markdown.worker->wait_for(f.app.revision, std::chrono::nanoseconds::max());
+  ASSERT_TRUE(f.markdown.worker);
+  f.markdown.worker->wait_for(f.app.revision, std::chrono::nanoseconds::max());
 }
 
 TEST(MarkdownStep, AParseNotReadyInTimeShowsInALaterFrameThatItAsksFor) {
   AppFrames f;
   f.frame();
-  f.app.markdown.wait_seconds = 0;  // never wait: the frame draws what it has
+  f.markdown.wait_seconds = 0;  // never wait: the frame draws what it has
   const std::vector<Block> before = f.app.preview_blocks;
-  f.app.document = "# New\n\ntext\n";
-  ++f.app.revision;
+  replace_document(f.app, "# New\n\ntext\n");
   f.frame();
   EXPECT_EQ(f.app.document, "# New\n\ntext\n");
   wait_for_worker(f);
@@ -43,14 +42,13 @@ TEST(MarkdownStep, AParseNotReadyInTimeShowsInALaterFrameThatItAsksFor) {
 
 TEST(MarkdownStep, EditsInARowEndInTheModelOfTheLastText) {
   AppFrames f;
-  f.app.markdown.wait_seconds = 0;
+  f.markdown.wait_seconds = 0;
   std::string text;
   for (int i = 0; i < 300; ++i) text += "## Part " + std::to_string(i) + "\n\nwords of part " + std::to_string(i) + "\n\n";
   f.app.document = text;
   f.frame();
   for (int i = 0; i < 40; ++i) {
-    f.app.document.insert(f.app.document.size() / 2 + static_cast<std::size_t>(i), i % 7 == 0 ? "\n\n# " : "x");
-    ++f.app.revision;
+    splice_document(f.app, f.app.document.size() / 2 + static_cast<std::size_t>(i), 0, i % 7 == 0 ? "\n\n# " : "x");
     f.frame();  // some of these texts are never parsed: the latest wins
   }
   wait_for_worker(f);
@@ -78,21 +76,12 @@ TEST(MarkdownStep, TheEditorEditingOperationsAndCommandsBumpTheRevision) {
   EXPECT_EQ(f.app.revision, wrapped);  // a frame without a change keeps it
 }
 
-TEST(MarkdownStep, ACopyOfTheAppBuildsItsOwnModel) {
-  AppFrames f;
-  f.frame();
-  App copy = f.app;
-  EXPECT_FALSE(copy.markdown.worker);
-  EXPECT_EQ(copy.preview_blocks, f.app.preview_blocks);
-}
-
 // The editor's keystrokes, undo included, reach the worker and the word
 // count as edits: after each, the preview, outline and count are those of
 // the whole text.
 TEST(MarkdownStep, KeystrokesReachTheModelAndTheCountAsEdits) {
   AppFrames f;
-  f.app.document = "# Title\n\nfirst paragraph of words\n\n- item\n- item two\n\nlast words\n";
-  ++f.app.revision;
+  replace_document(f.app, "# Title\n\nfirst paragraph of words\n\n- item\n- item two\n\nlast words\n");
   f.frame();
   f.click({700, 120});  // into the editor
   const struct {

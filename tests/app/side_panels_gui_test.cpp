@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "ui/side_panels.hpp"
 #include "app/app_frames.hpp"
 #include "app/frame_update.hpp"
-#include "ui/side_panels.hpp"
 
 namespace ondrel {
 namespace {

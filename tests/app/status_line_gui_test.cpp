@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_frames.hpp"
-#include "app/frame_update.hpp"
-#include "widgets/color.hpp"
 #include "ui/glyph_probe.hpp"
 #include "ui/run_probe.hpp"
+#include "widgets/color.hpp"
+#include "app/app_frames.hpp"
+#include "app/frame_update.hpp"
 
 namespace ondrel {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "ui/draw_probe.hpp"
+#include "ui/response.hpp"
 #include "ui/run_probe.hpp"
-#include "app/app_frames.hpp"
 #include "labels/labels.hpp"
 #include "settings/settings_file.hpp"
-#include "ui/response.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {
@@ -117,8 +117,7 @@ TEST_F(TopBar, ExportMenuOpensClosesAndItsRowsExport) {
 // The mark and the count show a keystroke from the frame after the one in
 // which the editor took it, since the bar is drawn before the editor.
 TEST_F(TopBar, SavedMarkAndWordCountFollowAnEditOneFrameLater) {
-  f.app.document.clear();
-  ++f.app.revision;
+  replace_document(f.app, {});
   for (int i = 0; i < 4; ++i) f.frame();
   const auto bar_texts = [] {
     std::vector<std::string> out;

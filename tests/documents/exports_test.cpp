@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "documents/export_page.hpp"
 #include "platform/platform.hpp"
+#include "documents/export_page.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ondrel {

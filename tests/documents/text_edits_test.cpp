@@ -57,37 +57,57 @@ TEST(TextEdits, DifferenceIsTheChangedMiddle) {
 
 TEST(TextEdits, AnEditSinceIsKnownOnlyWhenEveryRevisionLeftOne) {
   App app;
-  app.revision = 10;
-  EXPECT_FALSE(edit_since(app, 10));  // nothing since
-  EXPECT_FALSE(edit_since(app, 9));   // revision 10 left no edit
-  app.revision = 11;
-  note_edit(app, {0, 0, 2});
-  app.revision = 12;
-  note_edit(app, {5, 1, 0});
-  note_edit(app, {1, 0, 1});  // two edits in one revision
-  EXPECT_EQ(edit_since(app, 11), then(TextEdit{5, 1, 0}, TextEdit{1, 0, 1}));
-  EXPECT_EQ(edit_since(app, 10), then(then(TextEdit{0, 0, 2}, TextEdit{5, 1, 0}), TextEdit{1, 0, 1}));
-  EXPECT_FALSE(edit_since(app, 9));
-  app.revision = 13;  // a replacement of the whole text
-  EXPECT_FALSE(edit_since(app, 12));
-  app.revision = 14;
-  note_edit(app, {0, 0, 1});
-  EXPECT_EQ(edit_since(app, 13), (TextEdit{0, 0, 1}));
-  EXPECT_FALSE(edit_since(app, 12));
+  replace_document(app, "abcdefgh");
+  const std::uint64_t r = app.revision;
+  EXPECT_FALSE(edit_since(app, r));      // nothing since
+  EXPECT_FALSE(edit_since(app, r - 1));  // the replacement left no edit
+  splice_document(app, 0, 0, "xy");
+  splice_document(app, 5, 1, "");
+  splice_document(app, 1, 0, "z");
+  EXPECT_EQ(app.document, "xzyabcefgh");
+  EXPECT_EQ(edit_since(app, r + 1), then(TextEdit{5, 1, 0}, TextEdit{1, 0, 1}));
+  EXPECT_EQ(edit_since(app, r), then(then(TextEdit{0, 0, 2}, TextEdit{5, 1, 0}), TextEdit{1, 0, 1}));
+  EXPECT_FALSE(edit_since(app, r - 1));
+  replace_document(app, "new");
+  EXPECT_FALSE(edit_since(app, r + 3));
+  splice_document(app, 0, 0, "x");
+  EXPECT_EQ(edit_since(app, r + 4), (TextEdit{0, 0, 1}));
+  EXPECT_FALSE(edit_since(app, r + 3));
 }
 
-TEST(TextEdits, OnlyTheLatestRevisionsAreKeptAndEachWhole) {
+TEST(TextEdits, OnlyTheLatestRevisionsAreKept) {
   App app;
-  for (int i = 0; i < 200; ++i) {
-    ++app.revision;
-    note_edit(app, {0, 0, 1});
-    note_edit(app, {0, 0, 1});
-  }
+  for (int i = 0; i < 200; ++i) splice_document(app, 0, 0, "ab");
   EXPECT_LE(app.edits.size(), 64u);
   EXPECT_EQ(edit_since(app, app.revision - 1), (TextEdit{0, 0, 2}));
   EXPECT_FALSE(edit_since(app, 1));
   const std::uint64_t oldest = app.edits.front().revision;
   EXPECT_EQ(edit_since(app, oldest - 1)->inserted, 2 * (app.revision - oldest + 1));
+}
+
+// A splice is the user's edit; a replacement is a new document's text.
+TEST(TextEdits, ASpliceMarksTheDocumentUnsavedAndAReplacementStartsAnew) {
+  App app;
+  splice_document(app, 0, 0, "typed");
+  EXPECT_TRUE(app.dirty);
+  EXPECT_FALSE(app.editor_history_reset);
+  replace_document(app, "opened");
+  EXPECT_EQ(app.document, "opened");
+  EXPECT_FALSE(app.dirty);
+  EXPECT_TRUE(app.editor_history_reset);
+}
+
+TEST(TextEdits, AnEditFitsOnlyTheSizesItTurnsInto) {
+  const struct {
+    TextEdit edit;
+    std::size_t before, after;
+    bool fits;
+  } cases[] = {
+      {{0, 0, 3}, 5, 8, true},  {{2, 3, 0}, 5, 2, true},  {{4, 2, 0}, 5, 3, false},  // removes past the end
+      {{0, 0, 3}, 5, 7, false},                                                       // sizes disagree
+      {{5, 0, 1}, 5, 6, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(edit_fits(c.edit, c.before, c.after), c.fits) << c.edit.at;
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "documents/document_commands.hpp"
-#include "documents/exports.hpp"
 #include "platform/platform.hpp"
 #include "settings/settings_file.hpp"
+#include "documents/document_commands.hpp"
+#include "documents/exports.hpp"
 #include "support/scoped_hooks.hpp"
 #include "support/temp_dir.hpp"
 #include "support/unprivileged.hpp"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/settings_file.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "settings/settings_file.hpp"
 #include "panels/settings_frames.hpp"
 
 namespace ondrel {

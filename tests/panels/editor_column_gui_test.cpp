@@ -8,16 +8,16 @@
 #include <fstream>
 #include <string>
 
-#include "panels/editor_geometry.hpp"
-#include "app/app_frames.hpp"
-#include "labels/labels.hpp"
-#include "widgets/color.hpp"
-#include "widgets/theme_style.hpp"
-#include "theme/palette.hpp"
 #include "ui/headless.hpp"
 #include "ui/run_probe.hpp"
 #include "ui/text_editor_state.hpp"
 #include "ui/text_probe.hpp"
+#include "labels/labels.hpp"
+#include "theme/palette.hpp"
+#include "widgets/color.hpp"
+#include "widgets/theme_style.hpp"
+#include "panels/editor_geometry.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {

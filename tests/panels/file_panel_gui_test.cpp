@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "app/app_frames.hpp"
 #include "ui/draw_probe.hpp"
-#include "ui/test_probe_ranges.hpp"
 #include "ui/run_probe.hpp"
+#include "ui/test_probe_ranges.hpp"
 #include "documents/display_name.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {

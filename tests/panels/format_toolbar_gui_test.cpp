@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/app_frames.hpp"
 #include "ui/draw_probe.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "panels/settings_frames.hpp"
 #include "ui/glyph_probe.hpp"
 #include "widgets/program_fonts.hpp"
+#include "panels/settings_frames.hpp"
 
 namespace ondrel {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 
-#include "app/app_frames.hpp"
-#include "ui/test_probe_ranges.hpp"
 #include "ui/run_probe.hpp"
+#include "ui/test_probe_ranges.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel {
 namespace {

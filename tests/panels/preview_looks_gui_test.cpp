@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/app_frames.hpp"
-#include "app/frame_update.hpp"
-#include "panels/preview_panel.hpp"
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"
 #include "ui/run_probe.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
+#include "panels/preview_panel.hpp"
+#include "app/app_frames.hpp"
+#include "app/frame_update.hpp"
 
 namespace ondrel {
 namespace {

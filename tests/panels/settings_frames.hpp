@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/app_frames.hpp"
+#include "ui/context.hpp"
 #include "ui/test_probe_ranges.hpp"
 #include "ui/text_probe.hpp"
 #include "widgets/color.hpp"
-#include "ui/context.hpp"
+#include "app/app_frames.hpp"
 
 namespace ondrel::test {
 

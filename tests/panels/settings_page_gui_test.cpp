@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/widget_frames.hpp"
-#include "settings/settings_file.hpp"
-#include "panels/settings_frames.hpp"
-#include "widgets/program_fonts.hpp"
-#include "theme/palette.hpp"
 #include "ui/layout.hpp"
 #include "ui/response.hpp"
+#include "theme/palette.hpp"
+#include "settings/settings_file.hpp"
+#include "widgets/program_fonts.hpp"
+#include "widgets/widget_frames.hpp"
+#include "panels/settings_frames.hpp"
 
 namespace ondrel {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.hpp"
 #include "theme/cjk_table.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ondrel {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ondrel::test {
 

@@ -10,9 +10,9 @@
 
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"
-#include "support/temp_dir.hpp"
 #include "ui/picture.hpp"
 #include "ui/text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ui {
 namespace {

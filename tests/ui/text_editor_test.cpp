@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/headless.hpp"
 #include "text/utf8.hpp"
+#include "ui/headless.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text_editor_state.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "widgets/color.hpp"
 #include "ui/pictures.hpp"
+#include "widgets/color.hpp"
 #include "widgets/widget_frames.hpp"
 
 namespace ondrel {

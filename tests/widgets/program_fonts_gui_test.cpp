@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "assets/assets.hpp"
-#include "support/temp_dir.hpp"
-#include "theme/cjk_table.hpp"
 #include "ui/headless.hpp"
 #include "ui/text.hpp"
+#include "theme/cjk_table.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ondrel {
 namespace {

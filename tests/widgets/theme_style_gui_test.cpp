@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "theme/palette.hpp"
 #include "ui/headless.hpp"
+#include "theme/palette.hpp"
 #include "widgets/color.hpp"
 
 namespace ondrel {

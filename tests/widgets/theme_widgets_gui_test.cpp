@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "widgets/widget_frames.hpp"
-#include "widgets/color.hpp"
 #include "ui/layout.hpp"
 #include "ui/popups.hpp"
+#include "widgets/color.hpp"
+#include "widgets/widget_frames.hpp"
 
 namespace ondrel {
 namespace {

@@ -3,11 +3,11 @@
 // installed, the light palette, and a pointer the test moves and clicks.
 #include <functional>
 
-#include "widgets/icons.hpp"
-#include "widgets/program_fonts.hpp"
-#include "theme/palette.hpp"
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"
+#include "theme/palette.hpp"
+#include "widgets/icons.hpp"
+#include "widgets/program_fonts.hpp"
 
 namespace ondrel::test {
 

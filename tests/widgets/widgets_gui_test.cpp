@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "widgets/color.hpp"
-#include "theme/palette.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
+#include "theme/palette.hpp"
+#include "widgets/color.hpp"
 #include "widgets/widget_frames.hpp"
 
 namespace ondrel {

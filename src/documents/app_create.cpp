@@ -1,8 +1,8 @@
 #include "model/app.hpp"
 
 #include "labels/labels.hpp"
-#include "settings/settings_file.hpp"
 #include "theme/palette.hpp"
+#include "settings/settings_file.hpp"
 
 namespace ondrel {
 

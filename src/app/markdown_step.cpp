@@ -1,0 +1,86 @@
+#include "app/markdown_step.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "documents/incremental_markdown.hpp"
+#include "documents/markdown_worker.hpp"
+#include "documents/table_limit.hpp"
+#include "documents/text_edits.hpp"
+
+namespace ondrel {
+
+namespace {
+
+// Whole texts are handed over only when the document was replaced (edits go
+// as edits), and the worker lets go of one as soon as it has copied it.
+constexpr std::size_t kSnapshotBuffers = 1;
+
+std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::string& text) {
+  for (std::shared_ptr<std::string>& s : step.snapshots) {
+    if (s.use_count() == 1) {  // the worker holds it no more, nor will again
+      s->assign(text);
+      return s;
+    }
+  }
+  auto fresh = std::make_shared<std::string>(text);
+  if (step.snapshots.size() < kSnapshotBuffers) step.snapshots.push_back(fresh);
+  return fresh;
+}
+
+}  // namespace
+
+void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
+  if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
+  MarkdownWorker& worker = *step.worker;
+  if (worker.take_needs_text()) step.handed = 0;
+  if (app.revision != step.handed) {
+    // Only a worker that starts on this text at once can finish it in time.
+    const bool idle = !worker.busy();
+    // The worker keeps its own copy: an edit hands over only its bytes.
+    std::optional<TextEdit> edit = step.handed == 0 ? std::nullopt : edit_since(app, step.handed);
+    if (edit && !edit_fits(*edit, step.handed_size, app.document.size())) edit.reset();
+    if (edit) {
+      worker.submit_edit(app.revision, {edit->at, edit->removed, app.document.substr(edit->at, edit->inserted)});
+    } else {
+      worker.submit(app.revision, snapshot_of(step, app.document));
+    }
+    step.handed = app.revision;
+    step.handed_size = app.document.size();
+    if (std::isinf(step.wait_seconds)) {
+      worker.wait_for(app.revision, std::chrono::nanoseconds::max());
+    } else if (idle && step.wait_seconds > 0) {
+      worker.wait_for(app.revision, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::duration<double>(step.wait_seconds)));
+    }
+  }
+  std::vector<MarkdownWorker::Result> results = worker.take();
+  for (MarkdownWorker::Result& r : results) {
+    const bool fits = r.change.full || (r.change.blocks.at + r.change.blocks.removed <= app.preview_blocks.size() &&
+                                        r.change.outline.at + r.change.outline.removed <= app.outline.size());
+    if (!fits) {
+      // The model is not the one the worker spliced: build it whole.
+      worker.start_over();
+      step.handed = 0;
+      ctx.request_repaint();
+      break;
+    }
+    apply_change(r.change, app.preview_blocks, app.preview_keys, app.outline);
+    app.parsed_revision = r.revision;
+    note_table_limit(app, r.change.tables_over_limit);
+  }
+  // What the changes replaced is freed on the worker, not in the frame.
+  if (!results.empty()) worker.discard(std::move(results));
+  // A buffer serves handovers in a row; an idle worker needs none, and a
+  // long document's copy would stay for as long as the program runs.
+  if (!worker.busy()) std::erase_if(step.snapshots, [](const auto& s) { return s.use_count() == 1; });
+  if (const std::optional<std::string> failure = worker.take_failure()) {
+    std::fprintf(stderr, "ondrel: the preview could not be built: %s\n", failure->c_str());
+  }
+}
+
+}  // namespace ondrel

@@ -1,0 +1,50 @@
+#pragma once
+// The Markdown step of the frame: hands a changed document to the Markdown
+// worker, waits a little for it and swaps every finished change into the
+// preview model and the outline.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/app.hpp"
+#include "ui/context.hpp"
+#include "documents/markdown_worker.hpp"
+
+namespace ondrel {
+
+// The Markdown step's own books, kept by the program beside its one `App`:
+// the worker thread, started by the first frame that needs it, and what was
+// last handed to it.
+struct MarkdownStep {
+  std::shared_ptr<MarkdownWorker> worker;
+  std::uint64_t handed = 0;
+  std::size_t handed_size = 0;  // of the text handed last
+  // A whole text handed over before; once the worker let go of it, it takes
+  // the next copy, so a long text is copied into memory already in use.
+  std::vector<std::shared_ptr<std::string>> snapshots;
+  // How long a frame waits for the parse it just handed over before it
+  // draws the model it has; infinity waits until the parse is done (tests).
+  double wait_seconds = 0.004;
+
+  MarkdownStep() = default;
+  MarkdownStep(const MarkdownStep& other) : wait_seconds(other.wait_seconds) {}
+  MarkdownStep& operator=(const MarkdownStep& other) {
+    if (this != &other) {
+      worker.reset();
+      handed = 0;
+      handed_size = 0;
+      snapshots.clear();
+      wait_seconds = other.wait_seconds;
+    }
+    return *this;
+  }
+  MarkdownStep(MarkdownStep&&) noexcept = default;
+  MarkdownStep& operator=(MarkdownStep&&) noexcept = default;
+};
+
+// Waits at most `step.wait_seconds`, and only when the worker was idle.
+void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx);
+
+}  // namespace ondrel
