@@ -159,7 +159,7 @@ void BM_TypedCharacterFrames(benchmark::State& state) {
     }
     // Woken by the worker's answer.
     while (program.app.parsed_revision != program.app.revision) {
-      program.app.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
+      program.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
       demand = {0, false, true};
       for (;;) {
         const ui::FrameDecision decision = ui::decide_frame(demand);
@@ -168,7 +168,7 @@ void BM_TypedCharacterFrames(benchmark::State& state) {
         demand = {decision.settle, false, program.ctx.repaint_requested()};
       }
     }
-    while (program.app.markdown.worker->busy()) std::this_thread::yield();
+    while (program.markdown.worker->busy()) std::this_thread::yield();
     ++chars;
   }
   state.counters["built_per_char"] = built / static_cast<double>(chars);
