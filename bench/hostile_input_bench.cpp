@@ -1,7 +1,7 @@
 // What the bounds on hostile input cost and save: counting the tables of a
 // document before every parse, building the preview of tables that would
 // expand far beyond their text (left as text) and of the widest tables kept,
-// and decoding the largest picture accepted.
+// and decoding the largest picture decoded whole.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -55,17 +55,17 @@ void BM_PreviewOfTheWidestKeptPadding(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewOfTheWidestKeptPadding)->Unit(benchmark::kMillisecond);
 
-// 4096 × 4096, the largest picture decoded: a one-bit BMP the decoder turns
-// into 64 MB of pixels.
+// 8000 × 6250, the largest picture decoded whole: a one-bit BMP the decoder
+// turns into 200 MB of pixels, then reduced to the kept size.
 void BM_DecodeTheLargestPicture(benchmark::State& state) {
-  const int side = 4096;
-  const std::uint32_t row = side / 8, offset = 62, size = offset + row * side;
+  const std::uint32_t width = 8000, height = 6250;
+  const std::uint32_t row = (width + 31) / 32 * 4, offset = 62, size = offset + row * height;
   std::string file = "BM";
   const auto put = [&file](std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
   };
-  put(size, 4), put(0, 4), put(offset, 4), put(40, 4), put(side, 4), put(side, 4), put(1, 2), put(1, 2);
-  put(0, 4), put(row * side, 4), put(0, 4), put(0, 4), put(2, 4), put(0, 4), put(0, 4), put(0x00FFFFFF, 4);
+  put(size, 4), put(0, 4), put(offset, 4), put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(1, 2);
+  put(0, 4), put(row * height, 4), put(0, 4), put(0, 4), put(2, 4), put(0, 4), put(0, 4), put(0x00FFFFFF, 4);
   file.resize(size, '\x55');
   const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
   for (auto _ : state) benchmark::DoNotOptimize(ui::decode_raster(bytes));

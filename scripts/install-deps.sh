@@ -9,7 +9,7 @@ packages=(
   libcmark-gfm-dev libcmark-gfm-extensions-dev
   nlohmann-json3-dev
   libfreetype-dev fonts-inter fonts-dejavu-core
-  libstb-dev libwebp-dev librsvg2-dev libcairo2-dev libexpat1-dev
+  libstb-dev libwebp-dev libjpeg62-turbo-dev libpng-dev librsvg2-dev libcairo2-dev libexpat1-dev
   libgtk-3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libxdamage-dev
   xvfb xauth openbox xdotool imagemagick x11-utils

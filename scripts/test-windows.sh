@@ -54,6 +54,13 @@ chmod 555 "$locked"
 # The test opens no dialog; a hang is a failure, not a stalled CI run.
 status=0
 timeout 300 "${run[@]}" "$wine" "$out/windows_layer_tests.exe" || status=$?
+# A full disk as far as a test can make one without privileges: files may
+# grow to 1 MB at most, and the signal past it is ignored, so the write fails.
+(
+  trap '' XFSZ
+  ulimit -f 1024
+  exec timeout 300 "${run[@]}" "$wine" "$out/windows_layer_tests.exe" write_in_place_that_does_not_fit_keeps_the_old_file
+) || status=$?
 done_at=$(ms)
 
 echo "windows tests: build $((built - start)) ms, wine prefix $((made - built)) ms, run $((done_at - made)) ms"

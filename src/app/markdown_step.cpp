@@ -37,6 +37,7 @@ std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::st
 void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
   if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
   MarkdownWorker& worker = *step.worker;
+  if (app.status != step.status_seen) step.reported_revision = app.revision;
   if (worker.take_needs_text()) step.handed = 0;
   if (app.revision != step.handed) {
     // Only a worker that starts on this text at once can finish it in time.
@@ -71,7 +72,9 @@ void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
     }
     apply_change(r.change, app.preview_blocks, app.preview_keys, app.outline);
     app.parsed_revision = r.revision;
-    note_table_limit(app, r.change.tables_over_limit);
+    // A command's report about this text stays: it says more than the note.
+    if (r.revision > step.reported_revision) note_table_limit(app, r.change.tables_over_limit);
+    else app.tables_over_limit = r.change.tables_over_limit;
   }
   // What the changes replaced is freed on the worker, not in the frame.
   if (!results.empty()) worker.discard(std::move(results));
@@ -81,6 +84,7 @@ void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
   if (const std::optional<std::string> failure = worker.take_failure()) {
     std::fprintf(stderr, "ondrel: the preview could not be built: %s\n", failure->c_str());
   }
+  step.status_seen = app.status;
 }
 
 }  // namespace ondrel

@@ -27,6 +27,11 @@ struct MarkdownStep {
   // How long a frame waits for the parse it just handed over before it
   // draws the model it has; infinity waits until the parse is done (tests).
   double wait_seconds = 0.004;
+  // The status as the last step left it, and the revision that was current
+  // when a command was last seen to have reported: the parses up to it keep
+  // their note about large tables out of the status line.
+  StatusMessage status_seen;
+  std::uint64_t reported_revision = 0;
 
   MarkdownStep() = default;
   MarkdownStep(const MarkdownStep& other) : wait_seconds(other.wait_seconds) {}
@@ -37,6 +42,8 @@ struct MarkdownStep {
       handed_size = 0;
       snapshots.clear();
       wait_seconds = other.wait_seconds;
+      status_seen = {};
+      reported_revision = 0;
     }
     return *this;
   }

@@ -19,6 +19,14 @@ void show_folder_of(App& app, const std::filesystem::path& file) {
   app.file_tree = scan_folder(*app.folder);
 }
 
+// The file's text, or none with the status saying why.
+std::optional<std::string> read_to_open(App& app, const std::filesystem::path& path) {
+  platform::Result<std::string> read = platform::read_text_file(path);
+  if (read) return std::move(read.value());
+  app.status = StatusMessage{StatusMessage::OpenFailed, read.error().text};
+  return std::nullopt;
+}
+
 }  // namespace
 
 void new_document(App& app) {
@@ -32,12 +40,17 @@ void new_document(App& app) {
 }
 
 void open_file(App& app, const std::filesystem::path& path) {
-  platform::Result<std::string> read = platform::read_text_file(path);
-  if (!read) {
-    app.status = StatusMessage{StatusMessage::OpenFailed, read.error().text};
-    return;
+  // Read first: a file that cannot be opened costs no save.
+  std::optional<std::string> text = read_to_open(app, path);
+  if (!text) return;
+  if (app.dirty) {
+    save_document(app);
+    if (app.dirty) return;
+    // The save may have written this very file.
+    text = read_to_open(app, path);
+    if (!text) return;
   }
-  replace_document(app, std::move(read.value()));
+  replace_document(app, std::move(*text));
   app.current_file = path;
   show_folder_of(app, path);
   app.status = StatusMessage{StatusMessage::Opened, display_name(path)};

@@ -15,10 +15,12 @@ namespace ondrel {
 void new_document(App& app);
 
 // Replaces the document with the file's text; a failed read changes nothing
-// but the status.
+// but the status. Unsaved changes are saved first, as New does, and Open
+// stops when they stay unsaved.
 void open_file(App& app, const std::filesystem::path& path);
 
-// Ctrl+O and the Open button: the open dialog, then `open_file` on its answer.
+// Ctrl+O and the Open button: the open dialog, then `open_file` on its
+// answer. The dialog comes first: a user who cancels it wanted no save.
 void open_with_dialog(App& app);
 
 // Writes to the document's file, or asks for one when it has none. The

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "text/line_endings.hpp"
 #include "text/utf8.hpp"
 #include "documents/text_edits.hpp"
 
@@ -28,6 +29,63 @@ void keep_line_end_whole(std::string_view text, std::size_t& byte, std::size_t& 
     --byte;
     --ch;
   }
+}
+
+// The line breaks (LF or CR LF) at the start of `text`.
+std::size_t breaks_at_start(std::string_view text) {
+  std::size_t n = 0;
+  while (true) {
+    if (text.starts_with('\n')) text.remove_prefix(1);
+    else if (text.starts_with("\r\n")) text.remove_prefix(2);
+    else return n;
+    ++n;
+  }
+}
+
+std::size_t breaks_at_end(std::string_view text) {
+  std::size_t n = 0;
+  while (!text.empty() && text.back() == '\n') {
+    text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
+    ++n;
+  }
+  return n;
+}
+
+// A thematic break ("---", "* * *"): no line below it can join it.
+bool is_rule(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos || first > 3) return false;
+  const char mark = line[first];
+  if (mark != '-' && mark != '*' && mark != '_') return false;
+  std::size_t marks = 0;
+  for (char c : line) {
+    if (c == mark) ++marks;
+    else if (c != ' ' && c != '\t' && c != '\r') return false;
+  }
+  return marks >= 3;
+}
+
+// `block` (written with LF) as it goes between `before` and `after`: in the
+// text's own line ending, with a blank line above it unless it starts the
+// text, and one below it when a line follows that would join it (the line
+// above a rule becomes a heading, a line below a table a row of it).
+std::string standing_alone(std::string_view before, std::string_view block, std::string_view after,
+                           std::string_view eol) {
+  std::string out;
+  const auto add_breaks = [&](std::size_t have) {
+    for (; have < 2; ++have) out += eol;
+  };
+  const std::size_t lead = breaks_at_start(block);
+  if (!before.empty()) add_breaks(breaks_at_end(before) + lead);
+  for (char c : block) {
+    if (c == '\n') out += eol;
+    else out += c;
+  }
+  const std::size_t trail = breaks_at_end(block);
+  std::string_view last_line = block.substr(0, block.find_last_not_of("\r\n") + 1);
+  if (const std::size_t feed = last_line.rfind('\n'); feed != std::string_view::npos) last_line.remove_prefix(feed + 1);
+  if (!after.empty() && !is_rule(last_line)) add_breaks(breaks_at_start(after) + trail);
+  return out;
 }
 
 // The operation's edit, and where the editor's cursor and selection go.
@@ -83,8 +141,10 @@ void insert_at_cursor(App& app, std::string_view text) {
   std::size_t at = std::min(app.selection ? app.selection->start : count, count);
   std::size_t offset = utf8::byte_offset(document, at);
   keep_line_end_whole(document, offset, at);
-  const std::size_t caret = at + utf8::count_chars(text);
-  edit_and_select(app, offset, offset, text, {caret, caret});
+  const std::string block =
+      standing_alone(document.substr(0, offset), text, document.substr(offset), text::line_ending_of(document));
+  const std::size_t caret = at + utf8::count_chars(block);
+  edit_and_select(app, offset, offset, block, {caret, caret});
 }
 
 }  // namespace ondrel

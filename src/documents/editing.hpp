@@ -17,8 +17,11 @@ void toggle_line_prefix(App& app, std::string_view prefix);
 // when nothing is selected, and selects what lies between them.
 void wrap_selection(App& app, std::string_view before, std::string_view after, std::string_view placeholder);
 
-// Inserts `text` at the selection's start (at the end without a selection);
-// the cursor goes behind it.
+// Inserts the block `text` (a rule, a table; written with LF) at the
+// selection's start (at the end without a selection), in the document's line
+// ending, with the line breaks that keep it apart from the lines around it:
+// a blank line above it unless it starts the text, and one below it when a
+// line follows that would join it. The cursor goes behind what was inserted.
 void insert_at_cursor(App& app, std::string_view text);
 
 }  // namespace ondrel

@@ -3,6 +3,7 @@
 #include <cmark-gfm.h>
 
 #include "documents/markdown_parser.hpp"
+#include "documents/table_limit.hpp"
 
 namespace ondrel {
 
@@ -17,7 +18,7 @@ const std::string_view export_style_sheet =
     "table{border-collapse:collapse}td,th{border:1px solid #ddd;padding:6px 10px}";
 
 std::string render_document_html(std::string_view document) {
-  const markdown::MarkdownDocument parsed(document, markdown::Syntax::Gfm, CMARK_OPT_UNSAFE);
+  const markdown::MarkdownDocument parsed(document, gfm_syntax_for(document), CMARK_OPT_UNSAFE);
   return parsed.render_html(CMARK_OPT_UNSAFE);
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "text/utf8.hpp"
 #include "documents/display_name.hpp"
@@ -48,37 +50,51 @@ void sort_entries(std::vector<Entry>& entries) {
   });
 }
 
-std::vector<FileNode> scan(const fs::path& folder, std::vector<fs::path>& way_down);
+// What one scan has seen: every folder it went into, by resolved path, and
+// how many entries the tree holds so far.
+struct Scan {
+  std::unordered_set<std::string> visited;
+  std::size_t nodes = 0;
+  std::size_t max_nodes = 0;
+  bool full() const { return nodes >= max_nodes; }
+  // False when the scan has been in the folder already, or it cannot be
+  // resolved at all (then it cannot be shown to be new).
+  bool first_visit(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(folder, ec);
+    return !ec && visited.insert(resolved.native()).second;
+  }
+};
 
-// The folder's documents, or nothing when it is a link back up the way down
-// or cannot be resolved at all (then it cannot be shown to be no cycle).
-std::vector<FileNode> scan_sub_folder(const fs::path& folder, std::vector<fs::path>& way_down) {
-  std::error_code ec;
-  fs::path resolved = fs::canonical(folder, ec);
-  if (ec || std::find(way_down.begin(), way_down.end(), resolved) != way_down.end()) return {};
-  way_down.push_back(std::move(resolved));
-  std::vector<FileNode> children = scan(folder, way_down);
-  way_down.pop_back();
-  return children;
-}
-
-std::vector<FileNode> scan(const fs::path& folder, std::vector<fs::path>& way_down) {
+// The documents and real sub-folders of a folder. A link to a folder is
+// left as an entry without children, to be gone into once every real folder
+// is known: the folders themselves come before the links to them.
+std::vector<FileNode> scan(const fs::path& folder, Scan& seen) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) return {};
   std::vector<Entry> entries;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
+  for (; it != fs::directory_iterator() && !seen.full(); it.increment(ec)) {
     if (ec) break;
     const fs::directory_entry& entry = *it;
     std::string name = display_name(entry.path());
     if (name.empty() || name.front() == '.') continue;
     std::error_code kind_error;
     if (entry.is_directory(kind_error)) {  // follows links
-      std::vector<FileNode> children = scan_sub_folder(entry.path(), way_down);
-      if (children.empty()) continue;
+      // Counted before its children, so the tree never outgrows the bound.
+      ++seen.nodes;
+      std::vector<FileNode> children;
+      if (!entry.is_symlink(kind_error)) {
+        if (seen.first_visit(entry.path())) children = scan(entry.path(), seen);
+        if (children.empty()) {
+          --seen.nodes;
+          continue;
+        }
+      }
       std::string key = sort_key(name);
       entries.push_back(Entry{FileNode{std::move(name), entry.path(), std::move(children), true}, std::move(key)});
     } else if (is_document_name(name)) {
+      ++seen.nodes;
       std::string key = sort_key(name);
       entries.push_back(Entry{FileNode{std::move(name), entry.path(), {}, false}, std::move(key)});
     }
@@ -90,14 +106,45 @@ std::vector<FileNode> scan(const fs::path& folder, std::vector<fs::path>& way_do
   return nodes;
 }
 
+// The links to folders below `nodes`, in the tree's order.
+void find_links(std::vector<FileNode>& nodes, std::deque<FileNode*>& links) {
+  for (FileNode& node : nodes) {
+    if (!node.is_dir) continue;
+    if (node.children.empty()) {
+      links.push_back(&node);
+    } else {
+      find_links(node.children, links);
+    }
+  }
+}
+
+// Drops the folders left without documents (links to folders seen already).
+void drop_empty_folders(std::vector<FileNode>& nodes) {
+  for (FileNode& node : nodes) {
+    if (node.is_dir) drop_empty_folders(node.children);
+  }
+  std::erase_if(nodes, [](const FileNode& node) { return node.is_dir && node.children.empty(); });
+}
+
 }  // namespace
 
-std::vector<FileNode> scan_folder(const fs::path& folder) {
-  std::vector<fs::path> way_down;
-  std::error_code ec;
-  fs::path resolved = fs::canonical(folder, ec);
-  if (!ec) way_down.push_back(std::move(resolved));
-  return scan(folder, way_down);
+std::vector<FileNode> scan_folder(const fs::path& folder, std::size_t max_nodes) {
+  Scan seen;
+  seen.max_nodes = max_nodes;
+  seen.first_visit(folder);
+  std::vector<FileNode> tree = scan(folder, seen);
+  // Links nearer the top first. Filling a link's entry moves no other entry,
+  // so the pointers stay good.
+  std::deque<FileNode*> links;
+  find_links(tree, links);
+  for (; !links.empty(); links.pop_front()) {
+    FileNode& link = *links.front();
+    if (seen.full() || !seen.first_visit(link.path)) continue;
+    link.children = scan(link.path, seen);
+    find_links(link.children, links);
+  }
+  drop_empty_folders(tree);
+  return tree;
 }
 
 std::vector<FileNode> clone_file_nodes(const std::vector<FileNode>& nodes) {

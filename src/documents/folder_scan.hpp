@@ -3,6 +3,7 @@
 // holds documents and every file ending in .md, .markdown or .txt (any case),
 // leaving out names that start with a dot; folders first, then by the names'
 // Unicode lower-case forms.
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -10,10 +11,18 @@
 
 namespace ondrel {
 
-// Never fails: what cannot be read is left out. Symbolic links are followed;
-// a folder whose resolved path is already on the way down is skipped, so a
-// link back to an ancestor does not recurse forever.
-std::vector<FileNode> scan_folder(const std::filesystem::path& folder);
+// More entries than any folder of documents holds; a tree that would grow
+// past it (a disk's worth of text files) ends there.
+inline constexpr std::size_t kMaxScannedNodes = 100000;
+
+// Never fails: what cannot be read is left out. Symbolic links are followed,
+// but each folder is gone into once per scan: through its own path when it
+// lies below `folder`, else through the link nearest the top (a link to a
+// folder seen already is left out). So a link back to an ancestor ends, and
+// links that lead to the same folder again and again cannot multiply the
+// tree. The tree holds at most `max_nodes` entries (folders and files, at
+// every depth).
+std::vector<FileNode> scan_folder(const std::filesystem::path& folder, std::size_t max_nodes = kMaxScannedNodes);
 
 std::vector<FileNode> clone_file_nodes(const std::vector<FileNode>& nodes);
 

@@ -25,16 +25,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
-// Line starts as the parser counts lines: LF, CR LF and a lone CR end one.
 std::vector<std::size_t> line_starts(std::string_view text) {
   std::vector<std::size_t> starts{0};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      starts.push_back(i + 1);
-    } else if (text[i] == '\n') {
-      starts.push_back(i + 1);
-    }
+  for (std::size_t next = markdown::next_line(text, markdown::line_end(text, 0)); next <= text.size();
+       next = markdown::next_line(text, markdown::line_end(text, next))) {
+    starts.push_back(next);
   }
   return starts;
 }
@@ -107,19 +102,28 @@ struct Parsed {
   std::vector<TopLevelBlock> top_level;
 };
 
-Parsed<Block> parse_blocks(std::string_view text) {
-  PreviewParse p = parse_preview(text);
+// A piece is parsed with the syntax decided for the whole text.
+Parsed<Block> parse_blocks(std::string_view text, markdown::Syntax syntax) {
+  PreviewParse p = parse_preview(text, syntax);
   return {std::move(p.blocks), std::move(p.top_level)};
 }
 
-Parsed<OutlineEntry> parse_entries(std::string_view text) {
+Parsed<OutlineEntry> parse_entries(std::string_view text, markdown::Syntax) {
   OutlineParse p = parse_outline(text);
   return {std::move(p.entries), std::move(p.top_level)};
 }
 
+// One of the two parses, with the syntax decided for the text.
 template <class T>
-void parse_whole(std::string_view text, std::vector<Segment>& segments, Splice<T>& out,
-                 Parsed<T> (*parse)(std::string_view), std::size_t& parsed_bytes) {
+struct Parser {
+  Parsed<T> (*parse)(std::string_view, markdown::Syntax);
+  markdown::Syntax syntax;
+  Parsed<T> operator()(std::string_view text) const { return parse(text, syntax); }
+};
+
+template <class T>
+void parse_whole(std::string_view text, std::vector<Segment>& segments, Splice<T>& out, const Parser<T>& parse,
+                 std::size_t& parsed_bytes) {
   Parsed<T> p = parse(text);
   out.at = 0;
   out.removed = count_of<T>(segments, 0, segments.size());
@@ -132,7 +136,7 @@ void parse_whole(std::string_view text, std::vector<Segment>& segments, Splice<T
 // whole text had to be parsed instead.
 template <class T>
 bool splice_track(std::string_view text, const Edit& edit, std::vector<Segment>& segments, Splice<T>& out,
-                  Parsed<T> (*parse)(std::string_view), std::size_t& parsed_bytes) {
+                  const Parser<T>& parse, std::size_t& parsed_bytes) {
   const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(edit.new_end) - static_cast<std::ptrdiff_t>(edit.old_end);
   // The last fresh start at or before the edit; the text's start otherwise.
   std::size_t first = 0;
@@ -241,10 +245,11 @@ ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text)
 ModelChange IncrementalMarkdown::update(std::string_view now, const std::optional<TextEdit>& text_edit) {
   text_.reset();
   ModelChange change;
-  // Past the table limit the whole text is parsed without tables; below it
-  // so is every part of it.
+  // The table limit is decided on the whole text, and every piece parsed
+  // again follows that decision; the pieces kept were parsed under the
+  // previous one, so a change of it parses everything.
   change.tables_over_limit = tables_over_limit(now);
-  bool whole = !built_ || !text_edit || has_references_ || change.tables_over_limit || tables_over_limit_;
+  bool whole = !built_ || !text_edit || has_references_ || change.tables_over_limit != tables_over_limit_;
   Edit edit;
   if (!whole) {
     edit = {text_edit->at, text_edit->at + text_edit->removed, text_edit->at + text_edit->inserted};
@@ -255,17 +260,19 @@ ModelChange IncrementalMarkdown::update(std::string_view now, const std::optiona
     const std::size_t from = edit.at > 0 ? edit.at - 1 : 0;
     whole = has_reference_mark(now.substr(from, std::min(now.size(), edit.new_end + 1) - from));
   }
+  const Parser<Block> blocks{parse_blocks, gfm_syntax(change.tables_over_limit)};
+  const Parser<OutlineEntry> entries{parse_entries, markdown::Syntax::CommonMark};
   if (whole) {
     has_references_ = has_reference_mark(now);
     change.full = true;
-    parse_whole(now, preview_.segments, change.blocks, parse_blocks, change.parsed_bytes);
-    parse_whole(now, outline_.segments, change.outline, parse_entries, change.parsed_bytes);
+    parse_whole(now, preview_.segments, change.blocks, blocks, change.parsed_bytes);
+    parse_whole(now, outline_.segments, change.outline, entries, change.parsed_bytes);
   } else {
-    if (!splice_track(now, edit, preview_.segments, change.blocks, parse_blocks, change.parsed_bytes)) {
-      parse_whole(now, preview_.segments, change.blocks, parse_blocks, change.parsed_bytes);
+    if (!splice_track(now, edit, preview_.segments, change.blocks, blocks, change.parsed_bytes)) {
+      parse_whole(now, preview_.segments, change.blocks, blocks, change.parsed_bytes);
     }
-    if (!splice_track(now, edit, outline_.segments, change.outline, parse_entries, change.parsed_bytes)) {
-      parse_whole(now, outline_.segments, change.outline, parse_entries, change.parsed_bytes);
+    if (!splice_track(now, edit, outline_.segments, change.outline, entries, change.parsed_bytes)) {
+      parse_whole(now, outline_.segments, change.outline, entries, change.parsed_bytes);
     }
   }
   change.keys.reserve(change.blocks.inserted.size());

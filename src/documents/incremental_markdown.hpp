@@ -9,8 +9,9 @@
 // it cannot change how it parses. The region parsed again runs from such a
 // start before the edit to one after it whose text is unchanged, and must
 // itself end in a blank line after such a block; else it grows. Where that
-// cannot be known (link reference definitions act on the whole text, and
-// the table limit is decided on it) the whole text is parsed.
+// cannot be known (link reference definitions act on the whole text) the
+// whole text is parsed. The table limit is decided on the whole text, and
+// the region follows that decision.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "documents/table_limit.hpp"
-
 namespace ondrel::markdown {
 
 namespace {
@@ -60,6 +58,17 @@ NodeKind kind_of(cmark_node* node) {
 }
 
 }  // namespace
+
+std::size_t line_end(std::string_view text, std::size_t start) {
+  std::size_t i = start;
+  while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
+  return i;
+}
+
+std::size_t next_line(std::string_view text, std::size_t end) {
+  if (end >= text.size()) return text.size() + 1;
+  return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+}
 
 Node::Node(cmark_node* node) : node_(node), kind_(kind_of(node)) {}
 
@@ -121,11 +130,12 @@ std::vector<TopLevelBlock> TopLevelBooks::finish(std::size_t output_size) {
 }
 
 MarkdownDocument::MarkdownDocument(std::string_view text, Syntax syntax, int options) {
-  if (syntax == Syntax::Gfm) cmark_gfm_core_extensions_ensure_registered();
+  const bool gfm = syntax != Syntax::CommonMark;
+  if (gfm) cmark_gfm_core_extensions_ensure_registered();
   parser_ = cmark_parser_new(options);
   if (parser_ == nullptr) std::abort();  // cmark aborts itself when out of memory
-  if (syntax == Syntax::Gfm) {
-    const bool tables = !tables_over_limit(text);
+  if (gfm) {
+    const bool tables = syntax == Syntax::GfmTables;
     for (const char* name : kGfmExtensions) {
       if (!tables && std::strcmp(name, "table") == 0) continue;
       if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {

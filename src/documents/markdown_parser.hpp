@@ -18,9 +18,18 @@ struct cmark_iter;
 namespace ondrel::markdown {
 
 // Plain CommonMark, or with exactly the tables, strikethrough and task-list
-// extensions (nothing else: no footnotes, no smart punctuation); tables only
-// for a text within the table limit (documents/table_limit.hpp).
-enum class Syntax : std::uint8_t { CommonMark, Gfm };
+// extensions (nothing else: no footnotes, no smart punctuation). Tables are
+// expanded only in a text whose whole was judged within the table limit
+// (gfm_syntax_for in table_limit.hpp); a part of that text is parsed as the
+// whole was.
+enum class Syntax : std::uint8_t { CommonMark, GfmTables, GfmTablesAsText };
+
+// Lines as the parser counts them: LF, CR LF and a lone CR each end one.
+// The end of the line that starts at `start` (its first CR or LF, else the
+// text's end), and where the next line starts (past the text's end when
+// the text ends first).
+std::size_t line_end(std::string_view text, std::size_t start);
+std::size_t next_line(std::string_view text, std::size_t end);
 
 enum class NodeKind : std::uint8_t {
   Document,

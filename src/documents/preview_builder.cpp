@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "documents/markdown_parser.hpp"
+#include "documents/table_limit.hpp"
 
 namespace ondrel {
 
@@ -166,8 +167,8 @@ void PreviewBuilder::finish_row() {
 
 }  // namespace
 
-PreviewParse parse_preview(std::string_view document) {
-  const markdown::MarkdownDocument parsed(document, markdown::Syntax::Gfm);
+PreviewParse parse_preview(std::string_view text, markdown::Syntax syntax) {
+  const markdown::MarkdownDocument parsed(text, syntax);
   markdown::MarkdownEvents events(parsed);
   PreviewBuilder builder;
   markdown::TopLevelBooks books;
@@ -186,6 +187,8 @@ PreviewParse parse_preview(std::string_view document) {
   return out;
 }
 
-std::vector<Block> build_preview(std::string_view document) { return parse_preview(document).blocks; }
+std::vector<Block> build_preview(std::string_view document) {
+  return parse_preview(document, gfm_syntax_for(document)).blocks;
+}
 
 }  // namespace ondrel

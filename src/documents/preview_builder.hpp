@@ -17,11 +17,12 @@ inline constexpr std::size_t kMaxPreviewQuoteDepth = 64;
 
 std::vector<Block> build_preview(std::string_view document);
 
-// The same model, with the books of which top-level block gave which blocks.
+// The same model, with the books of which top-level block gave which blocks,
+// of a text or a part of one, parsed with the syntax its whole was given.
 struct PreviewParse {
   std::vector<Block> blocks;
   std::vector<markdown::TopLevelBlock> top_level;
 };
-PreviewParse parse_preview(std::string_view document);
+PreviewParse parse_preview(std::string_view text, markdown::Syntax syntax);
 
 }  // namespace ondrel

@@ -56,10 +56,9 @@ TableCost table_cost(std::string_view text) {
   std::uint64_t previous_cells = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
+    const std::size_t end = markdown::line_end(text, start);
     const std::string_view content = content_of(text.substr(start, end - start));
-    start = end + 1;
+    start = markdown::next_line(text, end);
     if (content.empty()) {
       columns = 0;
       previous_cells = 0;
@@ -88,6 +87,12 @@ bool tables_over_limit(std::string_view text) {
   const TableCost cost = table_cost(text);
   return cost.padding > kMaxTablePadding || cost.row_work > kMaxTableRowWork + kLinearRowCells * text.size();
 }
+
+markdown::Syntax gfm_syntax(bool tables_over_limit) {
+  return tables_over_limit ? markdown::Syntax::GfmTablesAsText : markdown::Syntax::GfmTables;
+}
+
+markdown::Syntax gfm_syntax_for(std::string_view text) { return gfm_syntax(tables_over_limit(text)); }
 
 void note_table_limit(App& app) { note_table_limit(app, tables_over_limit(app.document)); }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "model/app.hpp"
+#include "documents/markdown_parser.hpp"
 
 namespace ondrel {
 
@@ -31,6 +32,11 @@ inline constexpr std::uint64_t kLinearRowCells = 64;
 TableCost table_cost(std::string_view text);
 
 bool tables_over_limit(std::string_view text);
+
+// The syntax for a whole text, or for any part of a text that was judged
+// over (or within) the limit.
+markdown::Syntax gfm_syntax(bool tables_over_limit);
+markdown::Syntax gfm_syntax_for(std::string_view text);
 
 // After the document was parsed: says once in the status line that its
 // tables were left unexpanded, when they newly are.

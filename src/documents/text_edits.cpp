@@ -23,6 +23,9 @@ void replace_document(App& app, std::string text) {
   ++app.revision;
   app.dirty = false;
   app.editor_history_reset = true;
+  // The old document's selection means nothing in this one.
+  app.selection = Selection{0, 0};
+  app.editor_takes_selection = true;
 }
 
 void splice_document(App& app, std::size_t at, std::size_t removed, std::string_view inserted) {

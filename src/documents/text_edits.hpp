@@ -14,7 +14,8 @@
 namespace ondrel {
 
 // A new document's text (Open, New): saved as it stands, with no edit to
-// follow and nothing in the editor's undo history to go back to.
+// follow and nothing in the editor's undo history to go back to; the
+// editor's cursor goes to its start, with nothing selected.
 void replace_document(App& app, std::string text);
 
 // The user's edit in place: bytes [at, at + removed) give way to `inserted`;

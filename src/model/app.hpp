@@ -194,9 +194,11 @@ struct App {
   // What the editor takes over when it is next drawn, then clears: a document
   // command replaced the document, so its undo history starts anew (an undo
   // would bring the old text back under the new file's name); an editing
-  // operation stored `selection`, so its cursor and selection move there.
+  // operation stored `selection`, so its cursor and selection move there; a
+  // toolbar button was clicked, so the keyboard goes back to the editor.
   bool editor_history_reset = false;
   bool editor_takes_selection = false;
+  bool editor_takes_keyboard = false;
 
   // Loads the settings, resolves the palette and puts the welcome document of
   // the interface language into the editor. Writes nothing.

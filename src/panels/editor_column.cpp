@@ -35,7 +35,8 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   if (app.editor_takes_selection && app.selection) {
     options.select = ui::CursorRange{app.selection->start, app.selection->end};
   }
-  app.editor_history_reset = app.editor_takes_selection = false;
+  options.focus = app.editor_takes_keyboard;
+  app.editor_history_reset = app.editor_takes_selection = app.editor_takes_keyboard = false;
   options.revision = &app.revision;
   options.splice = [&app](std::size_t at, std::size_t removed, std::string_view inserted) {
     splice_document(app, at, removed, inserted);

@@ -60,6 +60,8 @@ void format_toolbar(ui::Context& ctx, const Palette& palette, bool, const Labels
   for (const ToolbarButton& button : kButtons) {
     if (toggle_icon_button(ctx, palette, button.icon, labels[button.tooltip], false).clicked) {
       run(button, labels, app);
+      // The next key goes into the text, as after Ctrl+B.
+      app.editor_takes_keyboard = true;
     }
     if (button.group_ends) ui::add_space(ctx, 6);
   }

@@ -32,14 +32,21 @@ std::uint64_t color_bits(Color32 c) {
   return std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24;
 }
 
-// A paragraph of flowing runs only (links are widgets of their own).
-bool keepable(const Block::Paragraph& b) {
+// Long runs of flowing text only (links are widgets of their own).
+bool keepable(const std::vector<Span>& spans) {
   std::size_t bytes = 0;
-  for (const Span& span : b.spans) {
+  for (const Span& span : spans) {
     if (span.link) return false;
     bytes += span.text.size();
   }
   return bytes >= kLongBlockBytes;
+}
+
+std::vector<std::string_view> span_texts(const std::vector<Span>& spans) {
+  std::vector<std::string_view> texts;
+  texts.reserve(spans.size() + 1);
+  for (const Span& span : spans) texts.push_back(span.text);
+  return texts;
 }
 
 struct BlockPainter {
@@ -55,17 +62,24 @@ struct BlockPainter {
     return mix(k, color_bits(palette.accent));
   }
 
+  // A long text keeps its line breaks; a short one is wrapped each frame.
+  void wrapped_text(const char* id, std::string_view text, const ui::FontSpec& font) const {
+    if (key != 0 && text.size() >= kLongBlockBytes) {
+      ui::kept_wrapped_label(ctx, ImGui::GetID(id), key, text, font, to_imgui(palette.text));
+    } else {
+      ui::wrapped_label(ctx, text, font, to_imgui(palette.text));
+    }
+  }
+
   void operator()(const Block::Heading& b) const {
     ui::add_space(ctx, 12);
-    ui::wrapped_label(ctx, b.text, {kHarmonyBold, heading_size(body, b.level)}, to_imgui(palette.text));
+    wrapped_text("kept_heading", b.text, {kHarmonyBold, heading_size(body, b.level)});
     ui::add_space(ctx, 6);
   }
 
   void operator()(const Block::Paragraph& b) const {
-    if (key != 0 && keepable(b)) {
-      std::vector<std::string_view> texts;
-      texts.reserve(b.spans.size());
-      for (const Span& span : b.spans) texts.push_back(span.text);
+    if (key != 0 && keepable(b.spans)) {
+      const std::vector<std::string_view> texts = span_texts(b.spans);
       ui::KeptFlowRow row(ctx, ImGui::GetID("kept_row"), layout_key(), texts);
       if (row.content_due()) paragraph_row(ctx, b.spans, body, palette);
       row.finish();
@@ -79,19 +93,14 @@ struct BlockPainter {
 
   void operator()(const Block::CodeBlock& b) const {
     ui::begin_frame_box(ctx, {to_imgui(palette.surface_alt), 1, to_imgui(palette.border), 6, ui::Margin::all(10)});
-    const ui::FontSpec font{ui::kMonospace, kCodeBlockScale * body};
-    if (key != 0 && b.code.size() >= kLongBlockBytes) {
-      ui::kept_wrapped_label(ctx, ImGui::GetID("kept_code"), key, b.code, font, to_imgui(palette.text));
-    } else {
-      ui::wrapped_label(ctx, b.code, font, to_imgui(palette.text));
-    }
+    wrapped_text("kept_code", b.code, {ui::kMonospace, kCodeBlockScale * body});
     ui::end_frame_box(ctx);
     ui::add_space(ctx, 8);
   }
 
   void operator()(const Block::Quote& b) const {
     ui::begin_frame_box(ctx, {to_imgui(palette.surface_alt), 0, 0, 6, ui::Margin{12, 12, 8, 8}});
-    render_blocks(ctx, b.blocks, body, base, palette);
+    render_blocks(ctx, b.blocks, body, base, palette, key);
     ui::end_frame_box(ctx);
     ui::add_space(ctx, 8);
   }
@@ -99,9 +108,18 @@ struct BlockPainter {
   void operator()(const Block::List& b) const {
     for (std::size_t i = 0; i < b.items.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));  // links of different items stay apart
-      ui::begin_row(ctx, -1, true);
-      list_item_row(ctx, list_marker(b.ordered, i + 1), b.items[i], body, palette);
-      ui::end_region(ctx);
+      const std::string marker = list_marker(b.ordered, i + 1);
+      if (key != 0 && keepable(b.items[i])) {
+        std::vector<std::string_view> texts = span_texts(b.items[i]);
+        texts.insert(texts.begin(), marker);
+        ui::KeptFlowRow row(ctx, ImGui::GetID("kept_item"), mix(layout_key(), i + 1), texts);
+        if (row.content_due()) list_item_row(ctx, marker, b.items[i], body, palette);
+        row.finish();
+      } else {
+        ui::begin_row(ctx, -1, true);
+        list_item_row(ctx, marker, b.items[i], body, palette);
+        ui::end_region(ctx);
+      }
       ImGui::PopID();
     }
     ui::add_space(ctx, 8);
@@ -139,11 +157,12 @@ void render_block(ui::Context& ctx, const Block& block, float body_size, const B
 }
 
 void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float body_size, const BaseFolder& base,
-                   const Palette& palette) {
+                   const Palette& palette, std::uint64_t key) {
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     // Ids inside a block stay the same whatever else is drawn.
     ImGui::PushID(static_cast<int>(i));
-    render_block(ctx, blocks[i], body_size, base, palette);
+    // Equal quotes hold equal blocks in the same places.
+    render_block(ctx, blocks[i], body_size, base, palette, key == 0 ? 0 : mix(key, i + 1));
     ImGui::PopID();
   }
 }

@@ -21,8 +21,9 @@ using BaseFolder = std::optional<std::filesystem::path>;
 // keeps its layout between frames.
 void render_block(ui::Context& ctx, const Block& block, float body_size, const BaseFolder& base,
                   const Palette& palette, std::uint64_t key = 0);
+// `key` names the blocks' content as a whole (0: unknown).
 void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float body_size, const BaseFolder& base,
-                   const Palette& palette);
+                   const Palette& palette, std::uint64_t key = 0);
 
 // Contents of a paragraph's wrapping row.
 void paragraph_row(ui::Context& ctx, const std::vector<Span>& spans, float body_size, const Palette& palette);

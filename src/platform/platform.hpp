@@ -136,6 +136,10 @@ std::optional<IoError> create_folders(const fs::path& folder);
 // be. The file is written in place instead when a rename would do harm: it
 // has several hard links (a rename would split it from its other names), its
 // owner or group could not be kept, or its folder forbids the temporary file.
+// Written in place, the file first grows to the new length and is cut to it
+// only after the new bytes are in, so a full disk or a size limit leaves the
+// old contents whole. A pipe or a device is refused ("not a regular file").
+// Temporary files that unfinished saves left in the folder are removed.
 std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes);
 
 // --- test seam ---

@@ -7,10 +7,12 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -247,13 +249,84 @@ std::optional<IoError> write_all(int fd, std::string_view bytes) {
   return std::nullopt;
 }
 
+std::optional<IoError> write_all_at(int fd, std::string_view bytes, std::size_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno_error(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+
+// A failure leaves the file at its old length with its old bytes.
+std::optional<IoError> undo_growth(int fd, std::size_t old_size, const IoError& error) {
+  while (::ftruncate(fd, static_cast<off_t>(old_size)) != 0 && errno == EINTR) {
+  }
+  return error;
+}
+
+// Overwrites an open regular file with `bytes` so that no failure can cut
+// it short: the room for the whole text is taken first (as far as the file
+// system can set it aside without changing what the file holds), then the
+// file grows to the new length, which proves both room and size limit
+// before any old byte changes; only then are the old bytes overwritten and
+// the file cut to length.
+std::optional<IoError> overwrite_file(int fd, std::string_view bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno_error(errno);
+  if (!S_ISREG(info.st_mode)) return not_a_regular_file();
+  const auto old_size = static_cast<std::size_t>(info.st_size);
+  if (!bytes.empty()) {
+    int result;
+    while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()))) != 0 &&
+           errno == EINTR) {
+    }
+    // A file system that sets nothing aside still has the growing below.
+    if (result != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return undo_growth(fd, old_size, errno_error(errno));
+  }
+  if (bytes.size() > old_size) {
+    if (std::optional<IoError> error = write_all_at(fd, bytes.substr(old_size), old_size)) {
+      return undo_growth(fd, old_size, *error);
+    }
+  }
+  if (std::optional<IoError> error = write_all_at(fd, bytes.substr(0, std::min(old_size, bytes.size())), 0)) {
+    return error;
+  }
+  if (bytes.size() < old_size && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno_error(errno);
+  if (::fsync(fd) != 0) return errno_error(errno);
+  return std::nullopt;
+}
+
 std::optional<IoError> write_in_place(const fs::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  // Non-blocking, so a pipe put in the file's place cannot stall the open.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno_error(errno);
-  std::optional<IoError> error = write_all(fd, bytes);
-  if (!error && ::fsync(fd) != 0) error = errno_error(errno);
+  std::optional<IoError> error = overwrite_file(fd, bytes);
   if (::close(fd) != 0 && !error) error = errno_error(errno);
   return error;
+}
+
+// Removes the temporary files that saves which never finished (the program
+// was killed, the machine went down) left in `folder`. A save at work holds
+// its file locked, so only the abandoned ones go. Best effort.
+void remove_abandoned_temps(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (!is_save_temp_name(path.filename().native())) continue;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
 }
 
 void sync_folder(const fs::path& folder) {
@@ -311,7 +384,7 @@ Result<int> open_regular_file(const fs::path& path, struct stat& info) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
-    return code == EISDIR ? errno_error(code) : IoError{"not a regular file"};
+    return code == EISDIR ? errno_error(code) : not_a_regular_file();
   }
   return fd;
 }
@@ -390,20 +463,24 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   // folder the user may not enter, a link loop further up) fails as open() would.
   if (!exists && errno != ENOENT) return errno_error(errno);
   if (exists && S_ISDIR(existing.st_mode)) return errno_error(EISDIR);
+  // A pipe or a device is no document: renaming over it would put a file
+  // in its place, and writing to it would never come back.
+  if (exists && !S_ISREG(existing.st_mode)) return not_a_regular_file();
   // Renaming needs only the folder to be writable; the file's own
   // permissions are what the user set, so they decide, as for a direct write.
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno_error(errno);
-  // Renaming over a file with other hard links would split it from them.
-  if (exists && S_ISREG(existing.st_mode) && existing.st_nlink > 1) return write_in_place(target, bytes);
-
   const fs::path folder = target.parent_path();
+  remove_abandoned_temps(folder);
+  // Renaming over a file with other hard links would split it from them.
+  if (exists && existing.st_nlink > 1) return write_in_place(target, bytes);
+
   std::random_device seed;
   std::mt19937_64 random(seed());
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     // Short: the target's own name may already be near the length limit.
-    temp = folder / (".ondrel-save-" + std::to_string(random() % 1000000000));
+    temp = folder / (std::string(kSaveTempPrefix) + std::to_string(random() % 1000000000));
     // 0666 lets the user's umask decide, as for any new file.
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno == EEXIST) continue;
@@ -412,6 +489,8 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
     return errno_error(errno);
   }
   if (fd < 0) return errno_error(EEXIST);
+  // Held until the file is closed: a save in this folder meanwhile leaves it be.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   if (exists) {
     struct stat made {};
@@ -420,8 +499,8 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
     // Only root may give a file away: the replacement would change the
     // file's owner or group, so the file is written where it is instead.
     if (!same_owner && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-      ::close(fd);
       ::unlink(temp.c_str());
+      ::close(fd);
       return write_in_place(target, bytes);
     }
   }
@@ -429,12 +508,12 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   // After the owner: a change of owner clears the set-id bits.
   if (!error && exists) ::fchmod(fd, existing.st_mode & 07777);
   if (!error && ::fsync(fd) != 0) error = errno_error(errno);
-  if (::close(fd) != 0 && !error) error = errno_error(errno);
   if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno_error(errno);
-  if (error) {
-    ::unlink(temp.c_str());
-    return error;
-  }
+  if (error) ::unlink(temp.c_str());
+  // Closed only now, so the lock lasts until the name is gone; after fsync
+  // and the rename a failed close loses nothing.
+  ::close(fd);
+  if (error) return error;
   sync_folder(folder);
   return std::nullopt;
 }

@@ -18,4 +18,15 @@ std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::s
 std::optional<fs::path> system_choose_folder_dialog();
 void system_open_url(const std::string& url);
 
+// What reading or writing a pipe, a device or anything else that is no
+// whole file answers.
+inline IoError not_a_regular_file() { return IoError{"not a regular file"}; }
+
+// The temporary files a save writes beside its target are named this
+// prefix followed by digits.
+inline constexpr std::string_view kSaveTempPrefix = ".ondrel-save-";
+// A file name of that form, left behind by a save that never finished when
+// no save holds it any more.
+bool is_save_temp_name(std::string_view name);
+
 }  // namespace ondrel::platform

@@ -272,15 +272,59 @@ std::optional<IoError> write_all(HANDLE file, std::string_view bytes) {
   return std::nullopt;
 }
 
-// Through an open handle with write access: from the start, then cut to length.
+std::optional<IoError> write_at(HANDLE file, std::string_view bytes, std::size_t offset) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return last_error();
+  return write_all(file, bytes);
+}
+
+std::optional<IoError> set_length(HANDLE file, std::size_t length) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(length);
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) return last_error();
+  return std::nullopt;
+}
+
+// Through an open handle with write access, so that no failure can cut the
+// file short: it first grows to the new length, which proves the room on
+// the disk before any old byte changes (a failure there puts the old length
+// back); only then are the old bytes overwritten and the file cut to length.
 std::optional<IoError> write_in_place(Handle& file, std::string_view bytes) {
-  LARGE_INTEGER start{};
-  if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) return last_error();
-  if (std::optional<IoError> error = write_all(file.get(), bytes)) return error;
-  if (!SetEndOfFile(file.get())) return last_error();
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) return last_error();
+  const auto old_size = static_cast<std::size_t>(size.QuadPart);
+  if (bytes.size() > old_size) {
+    if (std::optional<IoError> error = write_at(file.get(), bytes.substr(old_size), old_size)) {
+      set_length(file.get(), old_size);
+      return error;
+    }
+  }
+  if (std::optional<IoError> error = write_at(file.get(), bytes.substr(0, std::min(old_size, bytes.size())), 0)) {
+    return error;
+  }
+  if (bytes.size() < old_size) {
+    if (std::optional<IoError> error = set_length(file.get(), bytes.size())) return error;
+  }
   if (!FlushFileBuffers(file.get())) return last_error();
   if (!file.close()) return last_error();
   return std::nullopt;
+}
+
+// Removes the temporary files that saves which never finished left in
+// `folder`. A save at work keeps its file open without sharing, so it
+// cannot be deleted: only the abandoned ones go. Best effort.
+void remove_abandoned_temps(const fs::path& folder) {
+  WIN32_FIND_DATAW found{};
+  const fs::path pattern = folder / (widen(kSaveTempPrefix) + L"*");
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    if (!is_save_temp_name(narrow(found.cFileName))) continue;
+    DeleteFileW((folder / found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 // Attributes a replaced file carries over; read-only never gets this far.
@@ -384,7 +428,7 @@ Result<std::string> read_binary_file(const fs::path& path) {
                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return last_error();
   // Only whole files are documents; a device or a pipe would never end.
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) return IoError{"not a regular file"};
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return not_a_regular_file();
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file.get(), &info)) return last_error();
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return win_error(ERROR_ACCESS_DENIED);
@@ -416,7 +460,7 @@ Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {
   Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return last_error();
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) return IoError{"not a regular file"};
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return not_a_regular_file();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return last_error();
   if (size.QuadPart == 0) return std::make_shared<const MappedFile>(nullptr, 0);
@@ -449,6 +493,11 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!existing) return last_error();
+    // A device or a pipe is no document, and a rename would put a file in its place.
+    if (GetFileType(existing.get()) != FILE_TYPE_DISK) return not_a_regular_file();
+  }
+  remove_abandoned_temps(target.parent_path());
+  if (existing) {
     // Renaming over a file with other hard links would split it from them.
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(existing.get(), &info) && info.nNumberOfLinks > 1) {
@@ -465,7 +514,7 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   Handle file;
   for (int attempt = 0; attempt < 16 && !file; ++attempt) {
     // Short: the target's own name may already be near the length limit.
-    temp = folder / (L".ondrel-save-" + std::to_wstring(random() % 1000000000));
+    temp = folder / (widen(kSaveTempPrefix) + std::to_wstring(random() % 1000000000));
     file.reset(CreateFileW(temp.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC, 0, nullptr, CREATE_NEW,
                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) break;

@@ -1,4 +1,5 @@
 # text: UTF-8 helpers; includes nothing of the program.
 list(APPEND ONDREL_PLATFORM_SOURCES
+  src/text/line_endings.cpp
   src/text/utf8.cpp
 )

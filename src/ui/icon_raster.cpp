@@ -280,7 +280,7 @@ std::optional<DecodedPicture> IconRasteriser::rasterise(const Drawing& drawing, 
     rgba[i * 4 + 2] = 255;
     rgba[i * 4 + 3] = alpha[i];
   }
-  return DecodedPicture{width, height, Pixels(rgba, area * 4, std::free)};
+  return DecodedPicture{width, height, Pixels(rgba, area * 4, std::free), width, height};
 }
 
 }  // namespace ui

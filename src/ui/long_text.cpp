@@ -79,8 +79,9 @@ struct KeptFlowRow::State {
 
 KeptFlowRow::KeptFlowRow(Context& ctx, ImGuiID id, std::uint64_t key, std::span<const std::string_view> texts)
     : ctx_(ctx), state_(ctx.widget_state<State>(id)), texts_(texts) {
-  const std::string_view first = texts.empty() ? std::string_view{} : texts.front();
-  LayoutKey now = layout_key(ctx, key, first, available(ctx).x);
+  // The last text: the first may be made afresh each frame (a list item's marker).
+  const std::string_view last = texts.empty() ? std::string_view{} : texts.back();
+  LayoutKey now = layout_key(ctx, key, last, available(ctx).x);
   now.size = texts.size();
   begin_row(ctx, -1, true);
   LayoutFrame& row = *current_region(ctx);

@@ -70,7 +70,11 @@ Response picture(Context& ctx, std::string_view uri, const PictureOptions& optio
   const PictureView view = ctx.pictures().get(ctx.textures(), uri, {0, 0});
   const ImRect rect = allocate(ctx, place_size(ctx, view, options));
   Response r = sense_hover(ctx, rect);
-  if (r.visible) paint_picture(ctx, ImGui::GetWindowDrawList(), uri, rect, options.tint, options.rounding, options.alt_text);
+  if (r.visible && paint_picture(ctx, ImGui::GetWindowDrawList(), uri, rect, options.tint, options.rounding,
+                                 options.alt_text) != view.state) {
+    // It failed where it was painted: the next frame gives it the failure's place.
+    ctx.request_repaint();
+  }
   hover_tooltip(ctx, r, options.hover_text);
   return r;
 }

@@ -2,8 +2,6 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
-#include <stb/stb_image.h>
-#include <webp/decode.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string_view>
 
 #include "platform/platform.hpp"
+#include "ui/raster_decoders.hpp"
 
 namespace ui {
 
@@ -120,28 +119,16 @@ bool picture_size_allowed(int width, int height) {
 }
 
 std::optional<DecodedPicture> decode_raster(std::span<const unsigned char> bytes) {
-  const PictureFormat format = sniff_picture(bytes);
-  if (format == PictureFormat::Svg || format == PictureFormat::Unknown) return std::nullopt;
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-  // The size comes from the header, before the decoder allocates anything.
-  DecodedPicture out;
-  if (format == PictureFormat::Webp) {
-    if (!WebPGetInfo(bytes.data(), bytes.size(), &out.width, &out.height)) return std::nullopt;
-    if (!picture_size_allowed(out.width, out.height)) return std::nullopt;
-    uint8_t* pixels = WebPDecodeRGBA(bytes.data(), bytes.size(), &out.width, &out.height);
-    if (pixels == nullptr) return std::nullopt;
-    out.rgba = Pixels(pixels, static_cast<std::size_t>(out.width) * out.height * 4, WebPFree);
-    return out;
+  switch (sniff_picture(bytes)) {
+    case PictureFormat::Jpeg: return decode_jpeg(bytes);
+    case PictureFormat::Png: return decode_png(bytes);
+    case PictureFormat::Webp: return decode_webp(bytes);
+    case PictureFormat::Gif:
+    case PictureFormat::Bmp: return decode_whole(bytes);
+    case PictureFormat::Svg:
+    case PictureFormat::Unknown: break;
   }
-  const int size = static_cast<int>(bytes.size());
-  int channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), size, &out.width, &out.height, &channels)) return std::nullopt;
-  if (!picture_size_allowed(out.width, out.height)) return std::nullopt;
-  // A GIF decodes to its first frame.
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &out.width, &out.height, &channels, 4);
-  if (pixels == nullptr) return std::nullopt;
-  out.rgba = Pixels(pixels, static_cast<std::size_t>(out.width) * out.height * 4, stbi_image_free);
-  return out;
+  return std::nullopt;
 }
 
 std::optional<std::pair<double, double>> svg_size(std::span<const unsigned char> bytes) {
@@ -191,7 +178,7 @@ std::optional<DecodedPicture> rasterise_svg(std::span<const unsigned char> bytes
     buffer[at + 2] = static_cast<std::uint8_t>(straight(p & 0xFF));
     buffer[at + 3] = static_cast<std::uint8_t>(a);
   }
-  return DecodedPicture{width, height, std::move(pixels)};
+  return DecodedPicture{width, height, std::move(pixels), width, height};
 }
 
 }  // namespace ui

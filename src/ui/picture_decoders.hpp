@@ -46,24 +46,43 @@ class Pixels {
 };
 
 struct DecodedPicture {
-  int width = 0;
+  int width = 0;  // of the pixels kept
   int height = 0;
   Pixels rgba;
+  int source_width = 0;  // the picture's own size, which a reduced picture is drawn at
+  int source_height = 0;
 };
 
-// Largest side accepted (what a texture can be), and largest picture: 64 MB
-// of pixels. Beyond either a picture is refused before anything is
-// allocated, and shows as a failure.
+// Largest side of a texture, and largest raster of a drawing: 64 MB of
+// pixels. Beyond either a drawing is not rasterised.
 inline constexpr int kMaxPictureSide = 16384;
 inline constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
 
 bool picture_size_allowed(int width, int height);
 
+// What is kept of a decoded picture. The preview draws no picture wider
+// than 720 points: 2048 pixels cover that at a content scale up to 2.8.
+// Of a tall picture, 2048 × 2048 pixels (16 MB) in all, so it keeps the
+// width it is drawn at until it is several times taller than wide, and
+// never more memory than a square. Larger pictures are reduced while they
+// are decoded: JPEG by the decoder's own scaling, PNG and WebP as their
+// rows arrive.
+inline constexpr int kMaxKeptWidth = 2048;
+inline constexpr std::int64_t kMaxKeptPixels = 2048 * 2048;
+// Pictures decoded row by row are accepted up to this many pixels (their
+// memory does not grow with them, but their time does); GIF, BMP and
+// interlaced PNG are decoded whole first, and only up to the smaller bound
+// (200 MB at four bytes a pixel). Both are far beyond any photo: a header
+// that claims more is refused before anything is allocated.
+inline constexpr std::int64_t kMaxStreamedPixels = std::int64_t{16384} * 16384;
+inline constexpr std::int64_t kMaxWholePixels = 50'000'000;
+
 // By the bytes, not the name: the first bytes of each format, or markup
 // with an <svg> tag in its first 4 KB.
 PictureFormat sniff_picture(std::span<const unsigned char> bytes);
 
-// Thread-safe. Nothing for SVG, unknown or broken data.
+// Thread-safe. Nothing for SVG, unknown or broken data, or a picture beyond
+// the bounds above; a picture larger than the kept size comes reduced.
 std::optional<DecodedPicture> decode_raster(std::span<const unsigned char> bytes);
 
 // The drawing's own size in pixels (its width and height, else its view box).

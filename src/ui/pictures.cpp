@@ -15,7 +15,8 @@ constexpr std::string_view kBytesScheme = "bytes://";
 constexpr std::string_view kFileScheme = "file://";
 constexpr std::size_t kMaxSvgRasters = 6;
 // Pictures larger than this are not read: a document may name any file.
-constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
+// A camera's photo kept losslessly (7000 × 5000 as PNG) may take 100 MB.
+constexpr std::uintmax_t kMaxPictureBytes = 128u << 20;
 // Decoding is short work; two threads keep a page of pictures moving
 // without crowding the GUI thread.
 constexpr unsigned kWorkers = 2;
@@ -144,7 +145,13 @@ PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 p
   }
   const auto picture = svg.drawing ? drawings_.rasterise(*svg.drawing, key.first, key.second)
                                    : rasterise_svg(svg.bytes, key.first, key.second);
-  if (!picture) return {PictureState::Failed, nullptr, entry.size};
+  if (!picture) {
+    // Once: trying again would cost what this try cost, every frame.
+    for (const auto& [size, texture] : svg.rasters) retired_.push_back(texture);
+    entry.svg.reset();
+    entry.state = PictureState::Failed;
+    return {PictureState::Failed, nullptr, entry.size};
+  }
   const ImTextureID texture = textures.create(picture->rgba.data(), picture->width, picture->height);
   svg.rasters.emplace(key, texture);
   svg.raster_order.push_back(key);
@@ -175,7 +182,8 @@ bool Pictures::collect(TextureStore& textures) {
     if (entry.state != PictureState::Loading) continue;
     if (auto* picture = std::get_if<DecodedPicture>(&result.outcome)) {
       entry.texture = textures.create(picture->rgba.data(), picture->width, picture->height);
-      entry.size = ImVec2(static_cast<float>(picture->width), static_cast<float>(picture->height));
+      // A reduced picture is laid out at its own size.
+      entry.size = ImVec2(static_cast<float>(picture->source_width), static_cast<float>(picture->source_height));
       entry.state = PictureState::Ready;
     } else if (auto* text = std::get_if<std::string>(&result.outcome)) {
       set_svg(entry, {}, std::move(*text));

@@ -58,6 +58,7 @@ class Pictures {
 
   // The picture at `uri` to be drawn at `pixels` (SVG is rasterised at that
   // size; raster pictures have one texture). The first ask starts loading.
+  // An SVG that cannot be rasterised has failed from then on, at any size.
   PictureView get(TextureStore& textures, std::string_view uri, ImVec2 pixels);
 
   // GUI thread, before a frame: textures for the pictures that finished.

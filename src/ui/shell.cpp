@@ -13,6 +13,7 @@
 #include <future>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "ui/frame_fingerprint.hpp"
@@ -20,6 +21,7 @@
 #include "ui/glyph_atlas_texture.hpp"
 #include "ui/pictures.hpp"
 #include "ui/store.hpp"
+#include "ui/window_placement.hpp"
 
 namespace ui {
 
@@ -168,11 +170,24 @@ struct Session {
   std::unique_ptr<Application> app;
 };
 
-ImVec2 window_size(const WindowOptions& options, const StoreContents& saved) {
-  const int width = saved.window ? saved.window->width : options.width;
-  const int height = saved.window ? saved.window->height : options.height;
+ImVec2 window_size(const WindowOptions& options, const std::optional<WindowGeometry>& stored) {
+  const int width = stored ? stored->width : options.width;
+  const int height = stored ? stored->height : options.height;
   return ImVec2(static_cast<float>(std::max(width, options.min_width)),
                 static_cast<float>(std::max(height, options.min_height)));
+}
+
+// The work areas of the screens, the primary one first.
+std::vector<ScreenArea> screen_areas() {
+  int count = 0;
+  GLFWmonitor** monitors = glfwGetMonitors(&count);
+  std::vector<ScreenArea> areas;
+  for (int i = 0; i < count; ++i) {
+    ScreenArea a;
+    glfwGetMonitorWorkarea(monitors[i], &a.x, &a.y, &a.width, &a.height);
+    areas.push_back(a);
+  }
+  return areas;
 }
 
 GLFWwindow* create_window(const WindowOptions& options, const StoreContents& saved) {
@@ -184,12 +199,14 @@ GLFWwindow* create_window(const WindowOptions& options, const StoreContents& sav
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
-  const ImVec2 size = window_size(options, saved);
+  std::optional<WindowGeometry> placed = saved.window;
+  if (placed) placed = fit_to_screens(*placed, options.min_width, options.min_height, screen_areas());
+  const ImVec2 size = window_size(options, placed);
   GLFWwindow* window = glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), options.title.c_str(),
                                         nullptr, nullptr);
   if (window == nullptr) return nullptr;
   glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
-  if (saved.window && saved.window->has_position) glfwSetWindowPos(window, saved.window->x, saved.window->y);
+  if (placed && placed->has_position) glfwSetWindowPos(window, placed->x, placed->y);
   glfwMakeContextCurrent(window);
   glfwSwapInterval(options.vsync ? 1 : 0);
   return window;
@@ -417,10 +434,12 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   glfwSetErrorCallback(on_glfw_error);
   GlfwSession glfw;  // terminated last, after the session's textures
   Store store(options.app_name);
-  const StoreContents saved = store.load();
+  StoreContents saved = store.load();
+  // A damaged record must not ask for a window the toolkit cannot make.
+  saved.window = usable_geometry(saved.window, options.min_width, options.min_height);
   Session session;
   std::promise<bool> window_system;
-  std::thread preparing(prepare_first_frame, std::ref(session), std::cref(saved), window_size(options, saved),
+  std::thread preparing(prepare_first_frame, std::ref(session), std::cref(saved), window_size(options, saved.window),
                         std::cref(create), window_system.get_future());
   std::optional<std::string> error;
   const bool started = glfwInit();

@@ -19,8 +19,10 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/side_panels.cpp
   src/ui/picture.cpp
   src/ui/picture_decoders.cpp
+  src/ui/picture_reduction.cpp
   src/ui/pictures.cpp
   src/ui/popups.cpp
+  src/ui/raster_decoders.cpp
   src/ui/response.cpp
   src/ui/scroll_area.cpp
   src/ui/separator.cpp
@@ -36,6 +38,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/text_layout.cpp
   src/ui/text_undo.cpp
   src/ui/tooltip.cpp
+  src/ui/window_placement.cpp
   src/ui/window_shadow.cpp
   src/ui/worker_pool.cpp
 )

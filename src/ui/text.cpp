@@ -35,6 +35,26 @@ const char* wrap_position(const FontManager& fonts, ImFont* f, float size, const
   return end;
 }
 
+// Lines longer than this are painted only as far as they can be seen.
+constexpr std::size_t kLongLineBytes = 1024;
+
+// The start of a one-line `text` painted from `left` that reaches past the
+// clip area's right edge (by its width again, so glyphs not baked yet, which
+// measure as stand-ins, cannot fall short): a line of a megabyte costs what
+// its visible part costs.
+std::string_view within_clip(Context& ctx, ImDrawList* list, float left, std::string_view text, const FontSpec& font) {
+  if (text.find('\n') != std::string_view::npos) return text;
+  const float right = list->GetClipRectMax().x;
+  const float stop = right + std::max(0.0f, right - list->GetClipRectMin().x);
+  const ImFont* f = ctx.font(font);
+  float x = left;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (x > stop) return text.substr(0, pos);
+    x += glyph_advance(ctx.fonts(), f, font.size, ondrel::utf8::decode(text, pos));
+  }
+  return text;
+}
+
 }  // namespace
 
 ImVec2 text_size(Context& ctx, std::string_view text, const FontSpec& font) {
@@ -45,6 +65,7 @@ ImVec2 text_size(Context& ctx, std::string_view text, const FontSpec& font) {
 void paint_text(Context& ctx, ImDrawList* list, ImVec2 top_left, std::string_view text, const FontSpec& font,
                 ImU32 color) {
   if (text.empty()) return;
+  if (text.size() > kLongLineBytes) text = within_clip(ctx, list, top_left.x, text, font);
   ImFont* f = prepared(ctx, text, font);
   draw_text(list, ctx.fonts(), f, font.size, top_left, color, text);
 }
@@ -82,8 +103,12 @@ std::vector<std::string_view> wrap_lines(Context& ctx, std::string_view text, co
   const char* end = text.data() + text.size();
   const float scale = font.size / f->FontSize;
   const bool own_path = ctx.fonts().needs_own_path(f, text);
+  // The end of the text's line at `p`, looked for once for all the lines it
+  // wraps into: looking again for each would cost the rest of the text each time.
+  const char* hard_end = nullptr;
   while (p < end) {
-    const char* line_end = std::find(p, end, '\n');
+    if (hard_end == nullptr || hard_end < p) hard_end = std::find(p, end, '\n');
+    const char* line_end = hard_end;
     if (width > 0) {
       const char* cut = own_path ? wrap_position(ctx.fonts(), f, font.size, p, line_end, std::max(width, 1.0f))
                                  : f->CalcWordWrapPositionA(scale, p, line_end, std::max(width, 1.0f));

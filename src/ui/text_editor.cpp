@@ -75,11 +75,18 @@ void drag_scroll(Context& ctx, const EditorPlacement& g) {
 }
 
 // What the owner asked of this frame, after its replacement was taken in.
-void take_owner_requests(EditorFrame& f, const TextEditorOptions& o, bool replaced) {
+void take_owner_requests(EditorFrame& f, const TextEditorOptions& o, bool replaced, TextEditorResponse& r) {
   TextEditorState& s = f.state();
   if (o.new_history) {
     s.history.clear();
     s.merge_open = false;
+  }
+  if (o.focus) {
+    // Before this frame's keys, which then reach the editor.
+    r.gained_focus = !s.focused;
+    s.focused = true;
+    ImGui::FocusWindow(ImGui::GetCurrentWindow());
+    f.touch();
   }
   if (!o.select) return;
   f.select(o.select->anchor, o.select->cursor);
@@ -96,8 +103,9 @@ ImRect area_below(const ImRect& rect) {
           {std::min(rect.Max.x, view.Max.x), view.Max.y}};
 }
 
+// `keep_focus`: the owner gives the editor the keyboard in this frame.
 void handle_mouse(EditorFrame& f, const EditorPlacement& g, ImGuiID id, bool hovered, bool below_hovered,
-                  TextEditorResponse& r) {
+                  bool keep_focus, TextEditorResponse& r) {
   TextEditorState& s = f.state();
   const ImGuiIO& io = ImGui::GetIO();
   if (io.MouseClicked[0]) {
@@ -106,7 +114,7 @@ void handle_mouse(EditorFrame& f, const EditorPlacement& g, ImGuiID id, bool hov
       press(f, g, id, !hovered);
       return;
     }
-    if (s.focused) {
+    if (s.focused && !keep_focus) {
       s.focused = false;
       r.lost_focus = true;
     }
@@ -186,7 +194,7 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
     replaced = f.sync_outside_change(key);
   }
   f.lay_out(key);
-  take_owner_requests(f, options, replaced);
+  take_owner_requests(f, options, replaced, r);
   if (text.empty() && s.hint_noted != options.hint) {
     s.hint_noted = options.hint;
     ctx.fonts().note_text(options.hint, options.font);
@@ -221,7 +229,7 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   ImGui::ItemAdd(rect, id);
   r.hovered = ImGui::ItemHoverable(rect, id);
   if (r.hovered || below_hovered || s.dragging) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
-  handle_mouse(f, g, id, r.hovered, below_hovered, r);
+  handle_mouse(f, g, id, r.hovered, below_hovered, options.focus, r);
   keep_cursor_visible(f, g);
   draw_editor(f, g, font, options, cursor_shown(ctx, s));
 

@@ -52,6 +52,9 @@ struct TextEditorOptions {
   // For the frame in which the owner asks: the selection (anchor, cursor)
   // moves here, clamped to the text, as if the user had made it.
   std::optional<CursorRange> select;
+  // For the frame in which the owner asks: the editor takes the keyboard,
+  // also from the click elsewhere (a button) that this frame brought.
+  bool focus = false;
   // A press in the window's empty part below the editor (as wide as the
   // editor) gives it the keyboard with the cursor at the end.
   bool claim_below = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/line_endings.hpp"
 #include "text/utf8.hpp"
 #include "ui/text_editor_state.hpp"
 
@@ -111,7 +112,8 @@ bool handle_editing_key(EditorFrame& f, const KeyPress& k, bool ctrl, bool shift
     case GLFW_KEY_ENTER:
     case GLFW_KEY_KP_ENTER:
       if (ctrl) return false;
-      f.insert("\n", EditKind::Other);
+      // A CR LF file stays one: no bare LF among its lines.
+      f.insert(ondrel::text::line_ending_of(f.text()), EditKind::Other);
       return true;
     default: return false;
   }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
+#include <string>
 
+#include "ui/run_probe.hpp"
 #include "labels/labels.hpp"
 #include "theme/palette.hpp"
 #include "settings/settings_file.hpp"
@@ -142,20 +146,68 @@ TEST(FrameUpdate, ShortcutsMatchTheKeyTheLayoutLabels) {
   EXPECT_EQ(opens, 1);
 }
 
-TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
-  AppFrames f;
-  f.frame();
+// A table header 1000 columns wide over 300 short lines: too large to lay out.
+std::string too_large_table() {
   std::string text;
   for (int i = 0; i < 1000; ++i) text += "|a";
   text += "|\n";
   for (int i = 0; i < 1000; ++i) text += "|-";
   text += "|\n";
   for (int i = 0; i < 300; ++i) text += "x\n";
-  replace_document(f.app, text);
+  return text;
+}
+
+TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
+  AppFrames f;
+  f.frame();
+  replace_document(f.app, too_large_table());
   f.frame();
   EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
   ASSERT_EQ(f.app.preview_blocks.size(), 1u);
   EXPECT_TRUE(std::holds_alternative<Block::Paragraph>(f.app.preview_blocks[0].value));
+}
+
+// The note about large tables leaves the report of the command that brought
+// the text, whether its parse ends in the command's frame or a later one.
+TEST(FrameUpdate, TheTableNoteLeavesACommandsReport) {
+  test::TempDir dir;
+  std::optional<std::filesystem::path> answer;
+  platform::Hooks hooks;
+  hooks.open_file_dialog = [&](const platform::FileFilter&) { return answer; };
+  AppFrames f(hooks);
+  f.app.settings.show_file_panel = true;
+  f.frame();
+  const auto opened = [&](const char* name) { return StatusMessage{StatusMessage::Opened, name}; };
+  answer = dir.write("a.md", too_large_table());
+  dir.write("b.md", too_large_table());
+
+  f.press_ctrl(GLFW_KEY_O);  // parsed in the same frame
+  f.frame();
+  EXPECT_EQ(f.app.status, opened("a.md"));
+  EXPECT_TRUE(f.app.tables_over_limit);
+
+  replace_document(f.app, "short");
+  for (int i = 0; i < 3; ++i) f.frame();
+  EXPECT_FALSE(f.app.tables_over_limit);
+  ImVec2 row{-1000, -1000};
+  for (const auto& run : ui::test::drawn_texts()) {
+    if (run.text == "b.md" && run.pen.x < 224) row = {run.pen.x + 4, run.pen.y + 6};
+  }
+  f.click(row);  // opened after the frame's parse: parsed in the next frame
+  EXPECT_EQ(f.app.status, opened("b.md"));
+  f.frame();
+  EXPECT_EQ(f.app.status, opened("b.md"));
+  EXPECT_TRUE(f.app.tables_over_limit);
+
+  replace_document(f.app, "short");
+  f.frame();
+  f.markdown.wait_seconds = 0;  // parsed a few frames later
+  f.press_ctrl(GLFW_KEY_O);
+  f.frame();
+  f.markdown.worker->wait_for(f.app.revision, std::chrono::nanoseconds::max());
+  for (int i = 0; i < 3; ++i) f.frame();
+  EXPECT_EQ(f.app.status, opened("a.md"));
+  EXPECT_TRUE(f.app.tables_over_limit);
 }
 
 TEST(FrameUpdate, ThemeAndSizeChangedTogetherApplyOnce) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "documents/text_edits.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ondrel {
@@ -17,25 +18,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scripted dialog: answers every open or save dialog with `answer` and
-// remembers what it was asked.
+// Scripted dialogs: the open dialog answers `answer`, the save dialog
+// `save_answer`; both remember what they were asked, and in which order.
 class DocumentCommands : public testing::Test {
  protected:
   void SetUp() override {
     hooks_.open_file_dialog = [this](const platform::FileFilter& filter) {
       ++dialogs;
+      asked.push_back("open");
       asked_filter = filter;
       return answer;
     };
     hooks_.save_file_dialog = [this](const platform::FileFilter& filter, std::string_view name) {
       ++dialogs;
+      asked.push_back("save");
       asked_filter = filter;
       asked_name = std::string(name);
-      return answer;
+      return save_answer;
     };
     platform::set_hooks(&hooks_);
-    app.document = "unsaved text\r\n";
-    app.dirty = true;
+    splice_document(app, 0, 0, "unsaved text\r\n");  // typed: unsaved
     app.selection = Selection{3, 5};
     app.expanded_folders = {"/kept"};
     app.status = StatusMessage{StatusMessage::JumpTo, "before"};
@@ -61,7 +63,9 @@ class DocumentCommands : public testing::Test {
   test::TempDir dir;
   App app;
   std::optional<fs::path> answer;
+  std::optional<fs::path> save_answer;
   int dialogs = 0;
+  std::vector<std::string> asked;
   platform::FileFilter asked_filter;
   std::string asked_name;
 
@@ -74,17 +78,21 @@ const std::vector<std::string> kMarkdownExtensions = {"md", "markdown", "txt"};
 TEST_F(DocumentCommands, OpenReplacesTheTextAndShowsTheFilesFolder) {
   const auto file = dir.write("sub/n\xff.md", "# Title\r\n\xf0\x9f\x98\x80\n");
   dir.write("sub/other.txt", "");
+  app.dirty = false;
   open_file(app, file);
+  EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(app.document, "# Title\r\n\xf0\x9f\x98\x80\n");
   EXPECT_EQ(app.current_file, file);
   EXPECT_EQ(app.folder, dir.path() / "sub");
   ASSERT_EQ(app.file_tree.size(), 2u);
   EXPECT_FALSE(app.dirty);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "n\uFFFD.md"}));
-  EXPECT_EQ(app.selection, (Selection{3, 5}));
   EXPECT_EQ(app.expanded_folders, std::set<fs::path>{"/kept"});
   // Undo in the editor must not bring the old text back under this file's name.
   EXPECT_TRUE(app.editor_history_reset);
+  // The old document's selection means nothing here: the cursor goes to the start.
+  EXPECT_EQ(app.selection, (Selection{0, 0}));
+  EXPECT_TRUE(app.editor_takes_selection);
 }
 
 TEST_F(DocumentCommands, FailedOpenChangesOnlyTheStatus) {
@@ -112,19 +120,106 @@ TEST_F(DocumentCommands, OpenWithDialogAsksForMarkdownAndOpensTheAnswer) {
   EXPECT_EQ(app.status.kind, StatusMessage::JumpTo);
 
   answer = dir.write("a.md", "A");
+  save_answer = dir.path() / "kept.md";
   open_with_dialog(app);
   EXPECT_EQ(app.document, "A");
   EXPECT_EQ(app.current_file, answer);
 }
 
+// Unsaved text is never thrown away: Open saves it first, as New does.
+TEST_F(DocumentCommands, OpenSavesUnsavedTextToItsFileFirst) {
+  const auto current = dir.write("doc.md", "old");
+  const auto other = dir.write("other.md", "other text");
+  app.current_file = current;
+  open_file(app, other);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(test::read_file(current), "unsaved text\r\n");
+  EXPECT_EQ(app.document, "other text");
+  EXPECT_EQ(app.current_file, other);
+  EXPECT_FALSE(app.dirty);
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "other.md"}));
+}
+
+// The user who picks a file is asked where the unsaved text goes; the one
+// who cancels the open dialog is asked nothing more, and nothing is written.
+TEST_F(DocumentCommands, OpenAsksForTheFileBeforeItSaves) {
+  answer = dir.write("other.md", "other text");
+  save_answer = dir.path() / "kept.md";
+  open_with_dialog(app);
+  EXPECT_EQ(asked, (std::vector<std::string>{"open", "save"}));
+  EXPECT_EQ(test::read_file(*save_answer), "unsaved text\r\n");
+  EXPECT_EQ(app.document, "other text");
+
+  const auto current = *app.current_file;
+  splice_document(app, 0, 0, "more ");
+  answer.reset();
+  asked.clear();
+  open_with_dialog(app);
+  EXPECT_EQ(asked, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(test::read_file(current), "other text");
+  EXPECT_TRUE(app.dirty);
+}
+
+TEST_F(DocumentCommands, OpenStopsWhenItsSaveIsCancelled) {
+  const auto other = dir.write("other.md", "other text");
+  const auto before = snapshot();
+  open_file(app, other);
+  EXPECT_EQ(asked, (std::vector<std::string>{"save"}));
+  EXPECT_EQ(snapshot(), before);  // a cancelled save says nothing either
+}
+
+TEST_F(DocumentCommands, OpenStopsWhenItsSaveFails) {
+  fs::create_directory(dir.path() / "a-folder");
+  app.current_file = dir.path() / "a-folder";
+  open_file(app, dir.write("other.md", "other text"));
+  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_TRUE(app.dirty);
+  EXPECT_EQ(app.current_file, dir.path() / "a-folder");
+  EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
+  EXPECT_FALSE(app.editor_history_reset);
+}
+
+TEST_F(DocumentCommands, AFileThatCannotBeOpenedCostsNoSave) {
+  const auto current = dir.write("doc.md", "old");
+  app.current_file = current;
+  open_file(app, dir.write("latin1.md", "caf\xe9\n"));
+  EXPECT_EQ(app.status.kind, StatusMessage::OpenFailed);
+  EXPECT_EQ(test::read_file(current), "old");
+  EXPECT_TRUE(app.dirty);
+}
+
+// The save before Open may write the very file that is opened: Open then
+// shows what the save wrote, not what the file held before.
+TEST_F(DocumentCommands, OpeningTheFileTheSaveWroteShowsTheSavedText) {
+  const auto current = dir.write("doc.md", "old");
+  app.current_file = current;
+  open_file(app, current);
+  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_EQ(test::read_file(current), "unsaved text\r\n");
+  EXPECT_FALSE(app.dirty);
+
+  const auto other = dir.write("other.md", "other text");
+  splice_document(app, 0, 0, "untitled ");
+  app.current_file.reset();
+  save_answer = other;
+  open_file(app, other);
+  EXPECT_EQ(app.document, "untitled unsaved text\r\n");
+  EXPECT_EQ(app.current_file, other);
+
+  // Without unsaved changes Open reads the file again, as it is now.
+  dir.write("other.md", "changed on disk");
+  open_file(app, other);
+  EXPECT_EQ(app.document, "changed on disk");
+}
+
 TEST_F(DocumentCommands, SaveUntitledOffersUntitledAndCreatesMissingFolders) {
-  answer = dir.path() / "new" / "deeper" / "doc.md";
+  const auto chosen = save_answer = dir.path() / "new" / "deeper" / "doc.md";
   save_document(app);
   EXPECT_EQ(asked_name, "untitled.md");
   EXPECT_EQ(asked_filter.extensions, kMarkdownExtensions);
-  EXPECT_EQ(test::read_file(*answer), "unsaved text\r\n");  // byte for byte, CR LF kept
-  EXPECT_EQ(app.current_file, answer);
-  EXPECT_EQ(app.folder, answer->parent_path());
+  EXPECT_EQ(test::read_file(*chosen), "unsaved text\r\n");  // byte for byte, CR LF kept
+  EXPECT_EQ(app.current_file, chosen);
+  EXPECT_EQ(app.folder, chosen->parent_path());
   ASSERT_EQ(app.file_tree.size(), 1u);
   EXPECT_EQ(app.file_tree[0].name, "doc.md");
   EXPECT_FALSE(app.dirty);
@@ -132,8 +227,8 @@ TEST_F(DocumentCommands, SaveUntitledOffersUntitledAndCreatesMissingFolders) {
   EXPECT_EQ(app.expanded_folders, std::set<fs::path>{"/kept"});
 
   // Reopening gives the same text.
-  app.document.clear();
-  open_file(app, *answer);
+  replace_document(app, {});
+  open_file(app, *chosen);
   EXPECT_EQ(app.document, "unsaved text\r\n");
 }
 
@@ -180,7 +275,7 @@ TEST_F(DocumentCommands, FailedSaveKeepsTheDocumentUnsaved) {
 TEST_F(DocumentCommands, WriteCutShortLeavesTheOldFileWhole) {
   const auto file = dir.write("doc.md", "old contents");
   app.current_file = file;
-  app.document = std::string(1 << 20, 'x');
+  splice_document(app, 0, app.document.size(), std::string(1 << 20, 'x'));
   rlimit old_limit{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   const auto old_handler = signal(SIGXFSZ, SIG_IGN);
@@ -208,14 +303,15 @@ TEST_F(DocumentCommands, NewEmptiesACleanDocumentAndKeepsTheFolder) {
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::NewDocument, ""}));
   EXPECT_EQ(app.folder, dir.path());
   EXPECT_EQ(app.file_tree.size(), 1u);
-  EXPECT_EQ(app.selection, (Selection{3, 5}));
+  EXPECT_EQ(app.selection, (Selection{0, 0}));
+  EXPECT_TRUE(app.editor_takes_selection);
   EXPECT_TRUE(app.editor_history_reset);
 }
 
 TEST_F(DocumentCommands, NewSavesUnsavedTextFirst) {
-  answer = dir.path() / "kept.md";
+  const auto chosen = save_answer = dir.path() / "kept.md";
   new_document(app);
-  EXPECT_EQ(test::read_file(*answer), "unsaved text\r\n");
+  EXPECT_EQ(test::read_file(*chosen), "unsaved text\r\n");
   EXPECT_EQ(app.document, "");
   EXPECT_EQ(app.status.kind, StatusMessage::NewDocument);
 }

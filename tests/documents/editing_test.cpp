@@ -6,7 +6,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "documents/preview_builder.hpp"
 #include "documents/text_edits.hpp"
 
 namespace ondrel {
@@ -113,17 +115,67 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no selection does nothing", "ab", std::nullopt, kBold, "ab", std::nullopt}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 
+const Operation kDivider = insert("\n---\n");
+const Operation kTableOperation = insert(kTable);
+
+// A divider or a table stands alone: a blank line above it unless it starts
+// the text, and below a table when a line follows that would join it.
 INSTANTIATE_TEST_SUITE_P(
     Insert, Editing,
-    testing::Values(
-        Case{"divider at 0", "abc", at(0), insert("\n---\n"), "\n---\nabc", at(5)},
-        Case{"in front of a selection", "abc", Selection{1, 3}, insert("X"), "aXbc", at(2)},
-        Case{"no selection appends", "abc", std::nullopt, insert(kTable), "abc\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n",
-             at(58)},
-        Case{"stale cursor appends", "\u00e9", at(7), insert("\u4e2d"), "\u00e9\u4e2d", at(2)},
-        Case{"cursor inside CR LF goes before the CR", "ab\r\ncd", at(3), insert("\n---\n"), "ab\n---\n\r\ncd",
-             at(7)}),
+    testing::Values(Case{"divider at 0", "abc", at(0), kDivider, "\n---\nabc", at(5)},
+                    Case{"divider behind a line: a rule, no heading", "abc", at(3), kDivider, "abc\n\n---\n", at(9)},
+                    Case{"divider inside a line", "abcdef", at(3), kDivider, "abc\n\n---\ndef", at(9)},
+                    Case{"divider at a line start below a line", "abc\ndef", at(4), kDivider, "abc\n\n---\ndef", at(9)},
+                    Case{"divider below a blank line", "abc\n\n", at(5), kDivider, "abc\n\n\n---\n", at(10)},
+                    Case{"divider in an empty text", "", at(0), kDivider, "\n---\n", at(5)},
+                    Case{"in front of a selection", "abc", Selection{1, 3}, kDivider, "a\n\n---\nbc", at(7)},
+                    Case{"no selection appends", "abc", std::nullopt, kTableOperation,
+                         "abc\n\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n", at(59)},
+                    Case{"table above a paragraph", "abc", at(0), kTableOperation,
+                         "\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n\nabc", at(56)},
+                    Case{"table inside a line", "abcdef", at(3), kTableOperation,
+                         "abc\n\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n\ndef", at(60)},
+                    Case{"table above a blank line", "abc\n\ndef", at(3), kTableOperation,
+                         "abc\n\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n\n\ndef", at(59)},
+                    Case{"stale cursor appends", "\u00e9", at(7), kDivider, "\u00e9\n\n---\n", at(7)},
+                    Case{"cursor inside CR LF goes before the CR", "ab\r\ncd", at(3), kDivider,
+                         "ab\r\n\r\n---\r\n\r\ncd", at(11)},
+                    Case{"a CR LF text gets CR LF", "a\r\nb", std::nullopt, kTableOperation,
+                         "a\r\nb\r\n\r\n| Column 1 | Column 2 |\r\n| --- | --- |\r\n| Text | Text |\r\n", at(65)},
+                    Case{"a CR LF text further on decides", "ab\r\n", at(0), kTableOperation,
+                         "\r\n| Column 1 | Column 2 |\r\n| --- | --- |\r\n| Text | Text |\r\n\r\nab\r\n", at(61)}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
+
+// What the preview makes of the inserted blocks: a rule and a table, with
+// the text around them left as it was.
+TEST(InsertedBlocks, ShowAsARuleAndATable) {
+  using Kinds = std::vector<std::size_t>;  // the blocks' variant indices
+  constexpr std::size_t kParagraph = 1, kRule = 5, kTableBlock = 6;
+  const struct {
+    const char* document;
+    std::size_t at;
+    const char* block;
+    Kinds kinds;
+  } cases[] = {
+      {"abc", 3, "\n---\n", {kParagraph, kRule}},
+      {"abcdef", 3, "\n---\n", {kParagraph, kRule, kParagraph}},
+      {"abc", 0, "\n---\n", {kRule, kParagraph}},
+      {"abc", 3, kTable, {kParagraph, kTableBlock}},
+      {"abcdef", 3, kTable, {kParagraph, kTableBlock, kParagraph}},
+      {"abc\ndef", 4, kTable, {kParagraph, kTableBlock, kParagraph}},
+      {"abc", 0, kTable, {kTableBlock, kParagraph}},
+      {"abc\r\ndef\r\n", 3, kTable, {kParagraph, kTableBlock, kParagraph}},
+  };
+  for (const auto& c : cases) {
+    App app;
+    replace_document(app, c.document);
+    app.selection = Selection{c.at, c.at};
+    insert_at_cursor(app, c.block);
+    Kinds kinds;
+    for (const Block& block : build_preview(app.document)) kinds.push_back(block.value.index());
+    EXPECT_EQ(kinds, c.kinds) << app.document;
+  }
+}
 
 // Heading 1 and then Bold on a CR LF line: the bold text goes before the
 // line end, whose CR LF stays one pair.

@@ -92,7 +92,49 @@ TEST(FolderScan, MutualLinksBetweenFoldersEnd) {
   dir.write("b/y.md", "");
   fs::create_directory_symlink(dir.path() / "b", dir.path() / "a" / "to-b");
   fs::create_directory_symlink(dir.path() / "a", dir.path() / "b" / "to-a");
-  EXPECT_EQ(shape(scan_folder(dir.path())), "a[to-b[y.md] x.md] b[to-a[x.md] y.md]");
+  EXPECT_EQ(shape(scan_folder(dir.path())), "a[x.md] b[y.md]");
+}
+
+std::size_t count_nodes(const std::vector<FileNode>& nodes) {
+  std::size_t n = nodes.size();
+  for (const FileNode& node : nodes) n += count_nodes(node.children);
+  return n;
+}
+
+TEST(FolderScan, EachFolderIsGoneIntoOnceHoweverManyLinksLeadThere) {
+  test::TempDir dir;
+  // Each folder links twice to the next: followed every time, the tree
+  // would double with each folder.
+  const int folders = 14;
+  for (int i = 0; i < folders; ++i) dir.write("f" + std::to_string(i) + "/doc.md", "");
+  for (int i = 0; i + 1 < folders; ++i) {
+    const fs::path from = dir.path() / ("f" + std::to_string(i));
+    fs::create_directory_symlink(dir.path() / ("f" + std::to_string(i + 1)), from / "one");
+    fs::create_directory_symlink(dir.path() / ("f" + std::to_string(i + 1)), from / "two");
+  }
+  const auto tree = scan_folder(dir.path() / "f0");
+  EXPECT_EQ(count_nodes(tree), 2u * folders - 1);
+  EXPECT_EQ(shape(tree).substr(0, 27), "one[one[one[one[one[one[one");
+  // A folder below the scanned one shows under its own name, not a link's,
+  // whichever the listing gives first.
+  dir.write("top/real/r.md", "");
+  fs::create_directory_symlink(dir.path() / "top" / "real", dir.path() / "top" / "a-link");
+  fs::create_directory_symlink(dir.path() / "top" / "real", dir.path() / "top" / "z-link");
+  dir.write("outside/o.md", "");
+  fs::create_directory_symlink(dir.path() / "outside", dir.path() / "top" / "real" / "deep-link");
+  fs::create_directory_symlink(dir.path() / "outside", dir.path() / "top" / "near-link");
+  EXPECT_EQ(shape(scan_folder(dir.path() / "top")), "near-link[o.md] real[r.md]");
+}
+
+TEST(FolderScan, TheTreeEndsAtItsBound) {
+  test::TempDir dir;
+  for (int i = 0; i < 30; ++i) dir.write("d" + std::to_string(i % 3) + "/" + std::to_string(i) + ".md", "");
+  EXPECT_EQ(count_nodes(scan_folder(dir.path())), 33u);
+  for (std::size_t bound : {1u, 5u, 12u, 32u}) {
+    const auto tree = scan_folder(dir.path(), bound);
+    EXPECT_LE(count_nodes(tree), bound);
+    EXPECT_GE(count_nodes(tree), bound - 1) << bound;  // a folder needs a document with it
+  }
 }
 
 TEST(FolderScan, NamesThatAreNotUnicodeShowReplacementCharacters) {

@@ -11,6 +11,7 @@
 #include "documents/block_hash.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
+#include "documents/table_limit.hpp"
 
 namespace ondrel {
 namespace {
@@ -29,6 +30,24 @@ struct Model {
     return change;
   }
 };
+
+std::size_t tables_in(const std::vector<Block>& blocks) {
+  std::size_t n = 0;
+  for (const Block& block : blocks) n += std::holds_alternative<Block::Table>(block.value);
+  return n;
+}
+
+std::string repeated(std::string_view unit, std::size_t count) {
+  std::string out;
+  out.reserve(unit.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += unit;
+  return out;
+}
+
+// A header and delimiter row of `columns` cells each.
+std::string wide_table_head(std::size_t columns) {
+  return repeated("|a", columns) + "|\n" + repeated("|-", columns) + "|\n";
+}
 
 std::vector<std::uint64_t> keys_of(const std::vector<Block>& blocks) {
   std::vector<std::uint64_t> keys;
@@ -156,6 +175,96 @@ TEST(IncrementalMarkdown, FallsBackToAWholeParse) {
     EXPECT_EQ(model.outline, build_outline(c.after)) << c.name;
     EXPECT_GE(change.parsed_bytes, c.after.size()) << c.name;
   }
+}
+
+TEST(IncrementalMarkdown, AnEditInAWideTableOfALongDocumentKeepsTheTable) {
+  // The whole text is well within the limit, thanks to its prose; the table
+  // alone, judged on its own, would be over it.
+  const std::string prose = repeated("Some words of a long document, one paragraph after another.\n\n", 12000);
+  std::string text = prose + wide_table_head(5000) + "\nAfter the table.\n";
+  ASSERT_FALSE(tables_over_limit(text));
+  ASSERT_TRUE(tables_over_limit(wide_table_head(5000)));
+  Model model;
+  model.set(text);
+  ASSERT_EQ(tables_in(model.blocks), 1u);
+  // A row typed below the header.
+  text.insert(prose.size() + wide_table_head(5000).size(), "x\n");
+  const ModelChange change = model.set(text);
+  EXPECT_FALSE(change.full);
+  EXPECT_FALSE(change.tables_over_limit);
+  EXPECT_EQ(tables_in(model.blocks), 1u);
+  EXPECT_EQ(model.blocks, build_preview(text));
+}
+
+// Prose, then one table whose row work lies near the limit, which grows
+// with the text's length: `slack` bytes more text than the table needs to
+// stay expanded (0: exactly at the limit, still expanded; below 0: over).
+std::string near_the_table_limit(std::ptrdiff_t slack) {
+  std::string prose;
+  for (int i = 0; i < 200; ++i) {
+    prose += "## Part " + std::to_string(i) + "\n\nSome words of part " + std::to_string(i) + ", and *more*.\n\n";
+  }
+  std::string table = wide_table_head(3700) + "| 1 | 2 |\n";
+  const std::string tail = "\n\nAfter the table.\n";
+  // Rows of one cell cost one each: they make the excess a whole number of
+  // the bytes of allowance.
+  const auto excess = [&] { return table_cost(prose + table).row_work - kMaxTableRowWork; };
+  while (excess() % kLinearRowCells != 0) table += "x\n";
+  const auto length = static_cast<std::ptrdiff_t>(excess() / kLinearRowCells) + slack;
+  const std::ptrdiff_t filler = length - static_cast<std::ptrdiff_t>(prose.size() + table.size() + tail.size() + 2);
+  std::string filler_text(static_cast<std::size_t>(filler), 'w');
+  for (std::size_t i = 7; i < filler_text.size(); i += 8) filler_text[i] = ' ';
+  return prose + filler_text + "\n\n" + table + tail;
+}
+
+TEST(IncrementalMarkdown, NearTheTableLimitEveryEditGivesTheModelOfAFullParse) {
+  // Edits in the prose carry the text across the limit and back; edits in
+  // the table are parsed again under the decision made on the whole text.
+  std::mt19937 rng(20261216);
+  std::size_t crossings = 0, spliced_under = 0, spliced_over = 0;
+  for (const std::ptrdiff_t slack : {std::ptrdiff_t{2}, std::ptrdiff_t{0}, std::ptrdiff_t{-1}}) {
+    SCOPED_TRACE(slack);
+    std::string text = near_the_table_limit(slack);
+    ASSERT_EQ(tables_over_limit(text), slack < 0);
+    ASSERT_EQ(tables_over_limit(text + "x"), false);
+    Model model;
+    bool over = model.set(text).tables_over_limit;
+    ASSERT_EQ(over, slack < 0);
+    ASSERT_EQ(model.blocks, build_preview(text));
+    for (int i = 0; i < 12; ++i) {
+      const std::size_t table = text.find("|a|a|");
+      const std::size_t row = text.find("| 1 |");
+      if (i % 4 == 3 && row != std::string::npos) {
+        // Into the table: a cell's text, or a row of one cell.
+        text.insert(i % 8 == 3 ? row + 2 : row, i % 8 == 3 ? "b" : "x\n");
+      } else {
+        // A byte or two in the prose: first shorter (further over the limit),
+        // then mostly towards its other side.
+        const std::size_t at = rng() % (table == std::string::npos ? text.size() : table);
+        const bool grow = i >= 2 && over == (rng() % 4 != 0);
+        if (grow) {
+          text.insert(at, rng() % 2 ? "w" : "ww");
+        } else if (text[at] == 'w' || text[at] == ' ') {
+          text.erase(at, 1);
+        } else {
+          text.erase(text.find(" w") + 1, 1);  // a letter of the filler
+        }
+      }
+      const ModelChange change = model.set(text);
+      ASSERT_EQ(change.tables_over_limit, tables_over_limit(text)) << "after edit " << i;
+      crossings += change.tables_over_limit != over;
+      over = change.tables_over_limit;
+      if (!change.full) ++(over ? spliced_over : spliced_under);
+      const std::vector<Block> full = build_preview(text);
+      ASSERT_EQ(model.blocks, full) << "after edit " << i;
+      ASSERT_EQ(model.outline, build_outline(text)) << "after edit " << i;
+      ASSERT_EQ(model.keys, keys_of(full)) << "after edit " << i;
+    }
+  }
+  // The text did cross the limit, and edits on either side were spliced.
+  EXPECT_GT(crossings, 2u);
+  EXPECT_GT(spliced_under, 0u);
+  EXPECT_GT(spliced_over, 0u);
 }
 
 }  // namespace

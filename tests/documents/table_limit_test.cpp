@@ -22,13 +22,18 @@ std::string repeated(std::string_view unit, std::size_t count) {
 
 // A header of `columns` one-letter cells, its delimiter row, then `rows`
 // lines of one letter each, which the parser pads to the header's width.
-std::string padded_table(std::size_t columns, std::size_t rows) {
-  return repeated("|a", columns) + "|\n" + repeated("|-", columns) + "|\n" + repeated("x\n", rows);
+std::string padded_table(std::size_t columns, std::size_t rows, std::string_view line_end = "\n") {
+  const std::string end(line_end);
+  return repeated("|a", columns) + "|" + end + repeated("|-", columns) + "|" + end + repeated("x" + end, rows);
 }
 
-// The table cells the real parser makes of the text.
+// The parser ends a line at each of these.
+constexpr std::string_view kLineEnds[] = {"\n", "\r\n", "\r"};
+
+// The table cells the real parser makes of the text, judged as the program
+// judges it.
 std::uint64_t parsed_cells(std::string_view text) {
-  const markdown::MarkdownDocument parsed(text, markdown::Syntax::Gfm);
+  const markdown::MarkdownDocument parsed(text, gfm_syntax_for(text));
   markdown::MarkdownEvents events(parsed);
   std::uint64_t cells = 0;
   while (const auto event = events.next()) cells += event->enter && event->node.kind() == markdown::NodeKind::TableCell;
@@ -55,6 +60,9 @@ TEST(TableCost, CountsWhatTheTablesExpandTo) {
       {"a blank line ends the table", "|a|b|\n|-|-|\n1\n\n2\n3\n", {4, 1, 9}},
       {"in a quote", "> |a|b|\n> |-|-|\n> 1\n>\n> 2\n", {4, 1, 9}},
       {"a wider table below", "|a|\n|-|\n1\n|a|b|c|\n|-|-|-|\n1\n", {1 + 1 + 3 + 3 + 3, 2, 1 + 1 + 1 + 9 + 9 + 9 + 1}},
+      {"CR LF lines", "a|b|c\r\n-|-|-\r\n1\r\n2|3\r\n", {9, 3, 9 + 9 + 1 + 4}},
+      {"lone CR lines", "a|b|c\r-|-|-\r1\r2|3\r\r4\r", {9, 3, 9 + 9 + 1 + 4}},
+      {"mixed line ends", "a|b|c\r-|-|-\r\n1\n2|3\r\n\r4\r", {9, 3, 9 + 9 + 1 + 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,28 +81,37 @@ TEST(TableCost, NeverCountsFewerCellsThanTheParserMakes) {
       "  |-|", "|1|2|3|4|", "# h", "```", "    |-|", "\\|a|b", "|", "||", "a\\|b|c",
   };
   std::mt19937 random(11);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
     std::string text;
     const int count = 1 + static_cast<int>(random() % 30);
-    for (int i = 0; i < count; ++i) text += lines[random() % lines.size()] + "\n";
+    // Every third document mixes the three line ends.
+    const bool mixed = round % 3 == 0;
+    for (int i = 0; i < count; ++i)
+      text += lines[random() % lines.size()] + std::string(kLineEnds[mixed ? random() % 3 : 0]);
     SCOPED_TRACE(text);
     ASSERT_GE(table_cost(text).cells, parsed_cells(text));
   }
 }
 
 TEST(TableLimit, AWideHeaderOverManyLinesIsLeftAsText) {
-  // 24 KB that the parser would pad to ten million cells.
-  const std::string text = padded_table(1000, 10000);
-  EXPECT_LT(text.size(), 25'000u);
-  EXPECT_TRUE(tables_over_limit(text));
-  const std::vector<Block> blocks = build_preview(text);
-  EXPECT_EQ(tables_in(blocks), 0u);
-  ASSERT_EQ(blocks.size(), 1u);  // one paragraph of the lines as written
-  const auto& paragraph = std::get<Block::Paragraph>(blocks.front().value);
-  std::size_t letters = 0;
-  for (const Span& span : paragraph.spans) letters += span.text.size();
-  EXPECT_LT(letters, text.size());
-  EXPECT_EQ(parsed_cells(text), 0u);
+  // 24 KB that the parser would pad to ten million cells, whichever line
+  // ends it is written with.
+  for (std::string_view line_end : kLineEnds) {
+    SCOPED_TRACE(testing::PrintToString(std::string(line_end)));
+    const std::string text = padded_table(1000, 10000, line_end);
+    EXPECT_LT(text.size(), 35'000u);
+    // Judged first: parsed with tables, the text would take gigabytes.
+    ASSERT_TRUE(tables_over_limit(text));
+    const std::vector<Block> blocks = build_preview(text);
+    EXPECT_EQ(tables_in(blocks), 0u);
+    ASSERT_EQ(blocks.size(), 1u);  // one paragraph of the lines as written
+    const auto& paragraph = std::get<Block::Paragraph>(blocks.front().value);
+    std::size_t letters = 0;
+    for (const Span& span : paragraph.spans) letters += span.text.size();
+    EXPECT_LT(letters, text.size());
+    EXPECT_EQ(parsed_cells(text), 0u);
+    EXPECT_EQ(render_document_html(text).find("<td"), std::string::npos);
+  }
 }
 
 TEST(TableLimit, RowsTooWideToSplitAreLeftAsText) {

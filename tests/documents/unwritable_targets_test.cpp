@@ -2,6 +2,8 @@
 // a file the user may not write stays as it was and the failure is the
 // system's; a writable file in a folder that forbids new files is written.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -107,6 +109,26 @@ TEST_F(UnwritableTarget, AWritableFileInAClosedFolderIsWritten) {
     const StatusMessage expected{writer.done, writer.done == StatusMessage::Ready ? "" : writer.file_name};
     EXPECT_EQ(*run.output, describe(expected));
     EXPECT_NE(test::read_file(target), "old");
+  }
+}
+
+// A file size limit fails the write part-way as a full disk does ("File
+// too large" for "No space left on device"); the file written in place is
+// the old one still.
+TEST_F(UnwritableTarget, AFileInAClosedFolderStaysWholeWhenTheNewTextDoesNotFit) {
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    const fs::path target = prepare(writer, 0666, 0555);
+    const auto run = test::run_unprivileged([&] {
+      const rlimit size{4, 4};  // "old" fits, nothing written here does
+      ::setrlimit(RLIMIT_FSIZE, &size);
+      ::signal(SIGXFSZ, SIG_IGN);
+      return describe(writer.run(target));
+    });
+    if (!run.output) GTEST_SKIP() << "cannot run as an unprivileged user: " << run.why_not;
+    const StatusMessage expected{writer.failed, writer.failed == StatusMessage::Ready ? "" : "File too large"};
+    EXPECT_EQ(*run.output, describe(expected));
+    EXPECT_EQ(test::read_file(target), "old");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "ui/headless.hpp"
@@ -14,6 +15,7 @@
 #include "ui/text_probe.hpp"
 #include "labels/labels.hpp"
 #include "theme/palette.hpp"
+#include "documents/folder_scan.hpp"
 #include "widgets/color.hpp"
 #include "widgets/theme_style.hpp"
 #include "panels/editor_geometry.hpp"
@@ -402,6 +404,52 @@ TEST_F(CommandsReplacingTheDocument, UndoAfterOpenNewOrATreeClickKeepsTheNewText
   type(U"more ");
   ctrl(GLFW_KEY_Z);
   EXPECT_EQ(f.app.document, "tree text");
+}
+
+// A document opened after another was selected whole and scrolled to its
+// end shows from its first line, the cursor at its start, nothing selected.
+TEST_F(CommandsReplacingTheDocument, OpenedDocumentsStartAtTheTopWithNothingSelected) {
+  std::string lines;
+  for (int i = 0; i < 300; ++i) lines += "line " + std::to_string(i) + "\n";
+  const auto file = [&](const char* name) {
+    const auto path = f.dir().path() / "docs" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << lines;
+    return path;
+  };
+  opened = file("opened.md");
+  const auto from_tree = file("tree.md");
+  replace_document(f.app, lines);
+  f.app.settings.show_file_panel = true;
+  f.app.folder = opened.parent_path();
+  f.app.file_tree = scan_folder(*f.app.folder);
+  settle();
+  const auto scrolled_and_selected = [&] {
+    double_click(0);  // the editor has the keyboard
+    f.ctx.input().key_presses.push_back({GLFW_KEY_END, ui::kModCtrl});
+    f.frame();
+    ctrl(GLFW_KEY_A);
+    settle();
+    ASSERT_GT(scroll()->Scroll.y, 1000);
+    ASSERT_EQ(editor_selection(), (ui::CursorRange{0, lines.size()}));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } cases[] = {
+      {"Ctrl+O", [&] { ctrl(GLFW_KEY_O); }},
+      {"a click in the file panel", [&] { f.click(file_row("tree.md")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scrolled_and_selected();
+    c.open();
+    settle();
+    EXPECT_EQ(editor_selection(), (ui::CursorRange{0, 0}));
+    EXPECT_EQ(f.app.selection, (Selection{0, 0}));
+    EXPECT_EQ(scroll()->Scroll.y, 0);
+  }
+  EXPECT_EQ(f.app.current_file, from_tree);
 }
 
 TEST_F(ProgramEditor, TheHintReadsInTheInterfaceLanguage) {

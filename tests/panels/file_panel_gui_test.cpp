@@ -80,11 +80,17 @@ class FilePanel : public ::testing::Test {
   test::TempDir dir;
   std::optional<fs::path> chosen;
   int dialogs = 0;
+  std::optional<fs::path> save_to;
+  int saves = 0;
   AppFrames f{[this] {
     platform::Hooks hooks;
     hooks.choose_folder_dialog = [this] {
       ++dialogs;
       return chosen;
+    };
+    hooks.save_file_dialog = [this](const platform::FileFilter&, std::string_view) {
+      ++saves;
+      return save_to;
     };
     return hooks;
   }()};
@@ -233,6 +239,28 @@ TEST_F(FilePanel, AFileClickInASubFolderOpensItAndMakesTheFolderTheRoot) {
   settle();
   EXPECT_FALSE(shows("top.md"));
   EXPECT_TRUE(shows("x.md"));
+}
+
+// A click on a file while the text is unsaved saves it first, and opens
+// nothing while it stays unsaved.
+TEST_F(FilePanel, AFileClickKeepsUnsavedText) {
+  const fs::path file = dir.write("x.md", "file text");
+  choose(dir.path());
+  splice_document(f.app, 0, f.app.document.size(), "a typed paragraph");
+  f.click(row_of("x.md"));  // the save dialog is cancelled
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(f.app.document, "a typed paragraph");
+  EXPECT_TRUE(f.app.dirty);
+  EXPECT_FALSE(f.app.current_file);
+
+  save_to = dir.path() / "typed.md";
+  settle();
+  f.click(row_of("x.md"));
+  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(test::read_file(*save_to), "a typed paragraph");
+  EXPECT_EQ(f.app.document, "file text");
+  EXPECT_EQ(f.app.current_file, file);
+  EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::Opened, "x.md"}));
 }
 
 }  // namespace

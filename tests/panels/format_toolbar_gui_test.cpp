@@ -31,6 +31,12 @@ class FormatToolbar : public ::testing::Test {
     ASSERT_EQ(icons.size(), 14u);
   }
   void click(std::size_t button) { f.click(icons.at(button).GetCenter()); }
+  // A document with a selection, which the editor takes over too: once a
+  // button gave it the keyboard, it reports its own selection every frame.
+  void show(std::string text, Selection selection) {
+    replace_document(f.app, std::move(text));
+    f.app.selection = selection;
+  }
 
   AppFrames f;
   std::vector<ImRect> icons;
@@ -48,8 +54,7 @@ TEST_F(FormatToolbar, FourteenButtonsInFourGroups) {
 
 TEST_F(FormatToolbar, HeadingOneTogglesTheMarkerAtOnce) {
   start();
-  f.app.document = "title\nbody";
-  f.app.selection = Selection{2, 8};
+  show("title\nbody", Selection{2, 8});
   click(0);
   EXPECT_EQ(f.app.document, "# title\nbody");
   EXPECT_TRUE(f.app.dirty);
@@ -69,10 +74,38 @@ TEST_F(FormatToolbar, ButtonsRunTheirOperations) {
   };
   start();
   for (const Case& c : cases) {
-    f.app.document = "ab";
-    f.app.selection = Selection{0, 1};
+    show("ab", Selection{0, 1});
     click(c.button);
     EXPECT_EQ(f.app.document, c.result) << "button " << c.button;
+  }
+}
+
+// After any button the editor has the keyboard with the operation's
+// selection: a character typed next lands in the text, over a placeholder.
+TEST_F(FormatToolbar, TheKeyAfterAButtonGoesIntoTheText) {
+  const char* const typed_after[] = {
+      "# abZ",
+      "## abZ",
+      "### abZ",
+      "ab**Z**",
+      "ab*Z*",
+      "ab~~Z~~",
+      "ab`Z`",
+      "- abZ",
+      "1. abZ",
+      "> abZ",
+      "ab[Z](https://)",
+      "ab![Z](image.png)",
+      "ab\n\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\nZ",
+      "ab\n\n---\nZ",
+  };
+  start();
+  for (std::size_t button = 0; button < icons.size(); ++button) {
+    show("ab", Selection{2, 2});
+    click(button);
+    f.ctx.input().chars.push_back(U'Z');
+    f.frame();
+    EXPECT_EQ(f.app.document, typed_after[button]) << "button " << button;
   }
 }
 
@@ -89,12 +122,10 @@ TEST_F(FormatToolbar, TableAndPlaceholdersFollowTheInterfaceLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));
     start(c.language);
-    f.app.document = "abc";
-    f.app.selection = Selection{0, 2};
+    show("abc", Selection{0, 2});
     click(12);
-    EXPECT_EQ(f.app.document, std::string(c.table) + "abc");
-    f.app.document.clear();
-    f.app.selection = Selection{0, 0};
+    EXPECT_EQ(f.app.document, std::string(c.table) + "\nabc");  // apart from the table
+    show("", Selection{0, 0});
     click(3);
     EXPECT_EQ(f.app.document, c.bold);
   }

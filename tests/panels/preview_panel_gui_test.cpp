@@ -78,6 +78,51 @@ TEST(PreviewPanel, HeadingsStepDownFromFifteenAboveTheBody) {
   EXPECT_EQ(p.text("A").font, p.font(kHarmonyBold, 72 + 15));
 }
 
+// Blocks of a megabyte keep their layout between frames: what the kept
+// layout draws is what laying the block out draws.
+TEST(PreviewPanel, LongBlocksDrawFromTheirKeptLayoutWhatTheirLayoutDraws) {
+  std::string words;
+  while (words.size() < (1 << 20)) words += "word more ";
+  std::string quoted = "> ```\n";
+  for (int i = 0; quoted.size() < (1 << 20); ++i) quoted += "> let x" + std::to_string(i) + " = 1;\n";
+  struct Case {
+    std::string markdown;
+    std::string first_text;  // what the first run drawn begins with
+    const char* family;
+    float size;
+  };
+  const Case cases[] = {
+      {"# " + std::string(1 << 20, 'H') + "\n", "HHHHHHHH", kHarmonyBold, 31},
+      {"1. " + words + "\n", "1.", kHarmonySemibold, 16},
+      {"> " + words + "\n", "word more", ui::kProportional, 16},
+      {quoted + "> ```\n", "let x0 = 1;", ui::kMonospace, 14.4f},
+  };
+  Preview p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_text);
+    p.show(c.markdown);  // the fonts for it baked
+    p.show("x\n");
+    p.f.app.document = c.markdown;
+    ++p.f.app.revision;
+    p.f.frame();
+    const std::vector<DrawnText> laid_out = p.texts();
+    ASSERT_GT(laid_out.size(), 3u);
+    EXPECT_EQ(laid_out[0].text.substr(0, c.first_text.size()), c.first_text);
+    EXPECT_EQ(laid_out[0].font, p.font(c.family, c.size));
+    for (int frame = 0; frame < 2; ++frame) {
+      p.f.frame();
+      const std::vector<DrawnText> kept = p.texts();
+      ASSERT_EQ(kept.size(), laid_out.size());
+      for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].text, laid_out[i].text);
+        EXPECT_EQ(kept[i].font, laid_out[i].font);
+        EXPECT_EQ(kept[i].pen.x, laid_out[i].pen.x);
+        EXPECT_EQ(kept[i].pen.y, laid_out[i].pen.y);
+      }
+    }
+  }
+}
+
 TEST(PreviewPanel, OrderedListsCountFromOneWhateverTheirStart) {
   Preview p;
   p.show("3. x\n4. y\n5. z\n");

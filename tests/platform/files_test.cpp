@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -292,6 +296,152 @@ TEST(WriteFileReplacing, ALinkLoopFailsAndStaysALoop) {
   const auto below = write_file_replacing(a / "doc.md", "new");
   ASSERT_TRUE(below);
   EXPECT_EQ(below->text, "Too many levels of symbolic links");
+}
+
+// The write-in-place roads (several hard links, a folder that forbids the
+// temporary file, another user's file) with a new text that does not fit.
+// A file size limit makes the write fail part-way exactly as a full disk
+// does, with "File too large" for "No space left on device".
+struct InPlaceCase {
+  const char* name;
+  bool needs_root;
+  // Makes the old file in the user's folder; gives the path to write.
+  std::function<fs::path(const fs::path& folder, std::string_view old_text)> make;
+};
+
+const InPlaceCase kInPlaceCases[] = {
+    {"several hard links", false,
+     [](const fs::path& folder, std::string_view old_text) {
+       const fs::path path = user_file(folder, "a.md", old_text, 0644);
+       fs::create_hard_link(path, folder / "b.md");
+       return path;
+     }},
+    {"folder forbids new files", false,
+     [](const fs::path& folder, std::string_view old_text) {
+       const fs::path path = user_file(folder, "doc.md", old_text, 0666);
+       ::chmod(folder.c_str(), 0555);
+       return path;
+     }},
+    {"another user's file", true,
+     [](const fs::path& folder, std::string_view old_text) {
+       const fs::path path = folder / "shared.md";
+       put(path, old_text);
+       ::chmod(path.c_str(), 0666);
+       return path;
+     }},
+};
+
+std::string text_of(std::size_t bytes, char first) {
+  std::string text(bytes, ' ');
+  for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>(first + i % 23);
+  return text;
+}
+
+// In a child that may write files of at most `limit` bytes, as the user.
+test::UnprivilegedRun write_with_size_limit(const fs::path& path, std::string_view bytes, rlim_t limit) {
+  return test::run_unprivileged([&] {
+    const rlimit size{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) return std::string("no limit");
+    ::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    return write_outcome(path, bytes);
+  });
+}
+
+TEST(WriteInPlace, ATextThatDoesNotFitLeavesTheOldFileWhole) {
+  const std::string old_text = text_of(210 * 1024, 'a');
+  const std::string new_text = text_of(2 * 1024 * 1024, 'A');
+  for (const InPlaceCase& c : kInPlaceCases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && !test::running_as_root()) continue;
+    test::TempDir dir;
+    const fs::path folder = user_folder(dir);
+    const fs::path path = c.make(folder, old_text);
+    const std::size_t entries = entries_in(folder);
+    const auto run = write_with_size_limit(path, new_text, 1024 * 1024);
+    if (!run.output) GTEST_SKIP() << "cannot run as an unprivileged user: " << run.why_not;
+    EXPECT_EQ(*run.output, "File too large");
+    EXPECT_TRUE(facts(path).bytes == old_text) << "the old file holds " << facts(path).bytes.size() << " bytes";
+    EXPECT_EQ(entries_in(folder), entries);
+    // What fits is written whole, longer or shorter than before.
+    for (const std::string& fitting : {text_of(300 * 1024, 'x'), std::string("short"), std::string()}) {
+      const auto fits = write_with_size_limit(path, fitting, 1024 * 1024);
+      ASSERT_TRUE(fits.output);
+      EXPECT_EQ(*fits.output, "ok");
+      EXPECT_TRUE(facts(path).bytes == fitting) << "after writing " << fitting.size() << " bytes";
+    }
+    if (fs::exists(folder / "b.md")) {
+      EXPECT_EQ(facts(folder / "b.md").bytes, "");
+    }
+    EXPECT_EQ(entries_in(folder), entries);
+  }
+}
+
+TEST(WriteFileReplacing, ATextThatDoesNotFitLeavesTheOldFileWhole) {
+  test::TempDir dir;
+  const fs::path path = dir.write("doc.md", text_of(210 * 1024, 'a'));
+  const auto run = test::run_in_child(
+      [&] {
+        const rlimit size{1024 * 1024, 1024 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::signal(SIGXFSZ, SIG_IGN);
+        return write_outcome(path, text_of(2 * 1024 * 1024, 'A'));
+      },
+      false);
+  ASSERT_TRUE(run.output) << run.why_not;
+  EXPECT_EQ(*run.output, "File too large");
+  EXPECT_TRUE(facts(path).bytes == text_of(210 * 1024, 'a'));
+  EXPECT_EQ(entries_in(dir.path()), 1u);
+}
+
+TEST(WriteFileReplacing, RemovesTheTemporaryFilesOfSavesThatNeverFinished) {
+  test::TempDir dir;
+  const fs::path path = dir.write("doc.md", "old");
+  const fs::path abandoned = dir.write(".ondrel-save-123456789", "half a sa");
+  const fs::path link = dir.path() / ".ondrel-save-42";
+  fs::create_symlink("doc.md", link);  // not a file a save leaves
+  // A save at work in this folder holds its temporary file locked.
+  const fs::path at_work = dir.write(".ondrel-save-7", "being written");
+  const int held = ::open(at_work.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const fs::path others[] = {dir.write(".ondrel-save-", "x"), dir.write(".ondrel-save-12a", "x"),
+                             dir.write("ondrel-save-1", "x"), dir.write("notes.md", "x")};
+  ASSERT_FALSE(write_file_replacing(path, "new"));
+  ::close(held);
+  EXPECT_EQ(read_file(path), "new");
+  EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_TRUE(fs::exists(at_work));
+  EXPECT_TRUE(fs::is_symlink(link));
+  for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+  // A hard-linked file is written in place, and its folder is tidied too.
+  const fs::path again = dir.write(".ondrel-save-99", "half");
+  fs::create_hard_link(path, dir.path() / "also.md");
+  ASSERT_FALSE(write_file_replacing(path, "newer"));
+  EXPECT_FALSE(fs::exists(again));
+  EXPECT_EQ(read_file(dir.path() / "also.md"), "newer");
+}
+
+TEST(WriteFileReplacing, RefusesAPipeOrADeviceAndLeavesItWhereItIs) {
+  test::TempDir dir;
+  const fs::path fifo = dir.path() / "pipe.md";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  fs::create_symlink("pipe.md", dir.path() / "to-pipe.md");
+  std::vector<fs::path> targets = {fifo, dir.path() / "to-pipe.md"};
+  // Like /dev/null, but in the test's own folder; only root may make one.
+  const fs::path device = dir.path() / "null.md";
+  const bool made_device = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (made_device) targets.push_back(device);
+  for (const fs::path& target : targets) {
+    const auto error = write_file_replacing(target, "new");
+    ASSERT_TRUE(error) << target;
+    EXPECT_EQ(error->text, "not a regular file");
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "to-pipe.md"));
+  if (made_device) {
+    EXPECT_EQ(fs::status(device).type(), fs::file_type::character);
+  }
+  EXPECT_EQ(entries_in(dir.path()), targets.size() == 3 ? 3u : 2u);
 }
 
 }  // namespace

@@ -511,6 +511,67 @@ void write_hard_linked_file_in_place() {
   CHECK_EQ(dir.names().size(), std::size_t{2}, "no temporary file left");
 }
 
+void write_in_place_grows_and_shrinks() {
+  TempDir dir;
+  const fs::path a = dir.write(L"a.md", "old contents");
+  CHECK(CreateHardLinkW((dir.path() / L"b.md").c_str(), a.c_str(), nullptr) != 0);
+  for (const std::string& text : {std::string(300000, 'x'), std::string("short"), std::string()}) {
+    CHECK_EQ(error_text(write_file_replacing(a, text)), std::string("<no error>"), "in place");
+    CHECK(contents(a) == text);
+    CHECK(contents(dir.path() / L"b.md") == text);
+  }
+  CHECK_EQ(dir.names().size(), std::size_t{2}, "no temporary file left");
+}
+
+// Run by the test script under a file size limit of 1 MB, which fails a
+// write past it as a full disk does.
+void write_in_place_that_does_not_fit_keeps_the_old_file() {
+  TempDir dir;
+  const std::string old_text(210 * 1024, 'o');
+  const fs::path a = dir.write(L"a.md", old_text);
+  CHECK(CreateHardLinkW((dir.path() / L"b.md").c_str(), a.c_str(), nullptr) != 0);
+  const std::optional<IoError> error = write_file_replacing(a, std::string(2 * 1024 * 1024, 'N'));
+  CHECK(error.has_value());
+  CHECK_EQ(contents(a).size(), old_text.size(), "written name");
+  CHECK(contents(a) == old_text);
+  CHECK(contents(dir.path() / L"b.md") == old_text);
+  CHECK_EQ(dir.names().size(), std::size_t{2}, "no temporary file left");
+}
+
+void write_removes_abandoned_temporary_files() {
+  TempDir dir;
+  const fs::path file = dir.write(L"doc.md", "old");
+  const fs::path abandoned = dir.write(L".ondrel-save-123456789", "half a sa");
+  const fs::path other = dir.write(L".ondrel-save-12a", "x");
+  // A save at work keeps its temporary file open without sharing it.
+  const fs::path at_work = dir.write(L".ondrel-save-7", "being written");
+  HANDLE held = CreateFileW(at_work.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  CHECK(held != INVALID_HANDLE_VALUE);
+  CHECK_EQ(error_text(write_file_replacing(file, "new")), std::string("<no error>"), "write");
+  CloseHandle(held);
+  CHECK_EQ(contents(file), std::string("new"), "write");
+  CHECK(!fs::exists(abandoned));
+  CHECK(fs::exists(at_work));
+  CHECK(fs::exists(other));
+}
+
+void write_refuses_devices_and_pipes() {
+  const std::wstring pipe_name = L"\\\\.\\pipe\\ondrel-test-" + std::to_wstring(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeW(pipe_name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 4, 4096, 4096, 0, nullptr);
+  CHECK(server != INVALID_HANDLE_VALUE);
+  // Windows names no such target as an existing file, so either is refused
+  // with the system's answer, and no file takes its place.
+  for (const fs::path& target : {fs::path(L"NUL"), fs::path(pipe_name)}) {
+    CHECK(write_file_replacing(target, "new").has_value());
+  }
+  CHECK(GetFileType(server) == FILE_TYPE_PIPE);
+  CloseHandle(server);
+  HANDLE device =
+      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  CHECK(device != INVALID_HANDLE_VALUE && GetFileType(device) == FILE_TYPE_CHAR);
+  if (device != INVALID_HANDLE_VALUE) CloseHandle(device);
+}
+
 void write_keeps_access_list() {
   TempDir dir;
   const fs::path file = dir.write(L"doc.md", "old");
@@ -614,6 +675,9 @@ const Case kCases[] = {
     {"write_refuses_read_only_target", write_refuses_read_only_target},
     {"write_failure_keeps_old_contents", write_failure_keeps_old_contents},
     {"write_hard_linked_file_in_place", write_hard_linked_file_in_place},
+    {"write_in_place_grows_and_shrinks", write_in_place_grows_and_shrinks},
+    {"write_removes_abandoned_temporary_files", write_removes_abandoned_temporary_files},
+    {"write_refuses_devices_and_pipes", write_refuses_devices_and_pipes},
     {"write_keeps_access_list", write_keeps_access_list},
     {"write_in_place_when_folder_forbids_new_files", write_in_place_when_folder_forbids_new_files},
     {"non_ascii_paths", non_ascii_paths},
@@ -621,18 +685,26 @@ const Case kCases[] = {
     {"libraries_load_on_demand", libraries_load_on_demand},
 };
 
+// Needs the file size limit the test script sets for it alone.
+const Case kLimitedCase = {"write_in_place_that_does_not_fit_keeps_the_old_file",
+                           write_in_place_that_does_not_fit_keeps_the_old_file};
+
 }  // namespace
 
-int main() {
+// No argument: every case; the name of kLimitedCase: that case only.
+int main(int argc, char** argv) {
+  const bool limited = argc > 1 && std::string(argv[1]) == kLimitedCase.name;
+  const std::vector<Case> cases =
+      limited ? std::vector<Case>{kLimitedCase} : std::vector<Case>(std::begin(kCases), std::end(kCases));
   int failed_cases = 0;
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     const int before = g_failed_checks;
     c.run();
     const bool ok = g_failed_checks == before;
     if (!ok) ++failed_cases;
     std::printf("%s %s\n", ok ? "ok  " : "FAIL", c.name);
   }
-  std::printf("%d of %zu cases failed\n", failed_cases, std::size(kCases));
+  std::printf("%d of %zu cases failed\n", failed_cases, cases.size());
   std::fflush(stdout);
   return failed_cases == 0 ? 0 : 1;
 }

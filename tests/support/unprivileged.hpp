@@ -36,7 +36,10 @@ struct UnprivilegedRun {
   std::string why_not;
 };
 
-inline UnprivilegedRun run_unprivileged(const std::function<std::string()>& piece) {
+// Runs `piece` in a child process, as the user nobody when `drop_rights` is
+// set and the test runs as root; what the child changes of its own process
+// (limits, signals) stays there.
+inline UnprivilegedRun run_in_child(const std::function<std::string()>& piece, bool drop_rights) {
   int fds[2];
   if (::pipe(fds) != 0) return {std::nullopt, "no pipe"};
   const pid_t child = ::fork();
@@ -47,7 +50,7 @@ inline UnprivilegedRun run_unprivileged(const std::function<std::string()>& piec
   }
   if (child == 0) {
     ::close(fds[0]);
-    if (running_as_root()) {
+    if (drop_rights && running_as_root()) {
       // Groups first: after setuid the process may no longer change them.
       if (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
       if (::setuid(0) == 0) ::_exit(3);  // the rights must be gone for good
@@ -82,5 +85,7 @@ inline UnprivilegedRun run_unprivileged(const std::function<std::string()>& piec
     default: return {std::nullopt, "the child could not report back"};
   }
 }
+
+inline UnprivilegedRun run_unprivileged(const std::function<std::string()>& piece) { return run_in_child(piece, true); }
 
 }  // namespace ondrel::test

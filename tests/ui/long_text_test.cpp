@@ -196,5 +196,54 @@ TEST(KeptFlowRow, LaysTheContentOutOnlyWhenNothingIsKept) {
   EXPECT_EQ(laid_out, first + 2);
 }
 
+TEST(WrapLines, BreaksEachLineOfTheTextAtItsWidth) {
+  Headless h;
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  // About six characters of the monospace face fit in 52 points; a word
+  // wider than that is cut by the toolkit's rule.
+  const Case cases[] = {
+      {"", {}},
+      {"abcdefghijklmn", {"abcdefg", "hijklmn"}},
+      {"ab cd\nefghijklmnop\n\nq", {"ab cd", "efghijkl", "mnop", "", "q"}},
+      {"ab cdefgh ij\n", {"ab", "cdefgh", "ij"}},
+      {"abc   \nd", {"abc", "d"}},
+      {"abcdef   \nxyz", {"abcdef", "xyz"}},
+      {"\n\n", {"", ""}},
+  };
+  h.frame([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      std::vector<std::string> lines;
+      for (std::string_view line : wrap_lines(h.ctx, c.text, {kMonospace, 14}, 52)) lines.emplace_back(line);
+      EXPECT_EQ(lines, c.lines);
+    }
+    // One line of 200 000 characters: every wrapped line is a piece of it, in order.
+    const std::string long_line(200000, 'w');
+    const std::vector<std::string_view> lines = wrap_lines(h.ctx, long_line, {kMonospace, 14}, 52);
+    std::string joined;
+    for (std::string_view line : lines) joined += line;
+    EXPECT_EQ(joined, long_line);
+    EXPECT_GT(lines.size(), 20000u);
+  });
+}
+
+TEST(PaintText, ALineFarWiderThanTheWindowDrawsWhatItsStartDraws) {
+  Headless h;
+  const auto corners = [&](const std::string& text) {
+    const auto body = [&] { paint_text(h.ctx, ImGui::GetWindowDrawList(), {20, 10}, text, kBody, 0xff112233); };
+    return draw(h, 0, 400, body).corners;
+  };
+  // 400 characters reach past the window already; 200 000 are cut to about that.
+  std::string start, whole;
+  for (int i = 0; i < 400; ++i) start += static_cast<char>('a' + i % 26);
+  for (int i = 0; i < 200000; ++i) whole += static_cast<char>('a' + i % 26);
+  const std::vector<Corner> of_start = corners(start);
+  ASSERT_FALSE(of_start.empty());
+  EXPECT_TRUE(same_corners(corners(whole), of_start));
+}
+
 }  // namespace
 }  // namespace ui

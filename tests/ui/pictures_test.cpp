@@ -5,6 +5,7 @@
 #include <webp/encode.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "ui/headless.hpp"
 #include "ui/picture.hpp"
 #include "ui/text.hpp"
+#include "support/picture_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ui {
@@ -202,13 +204,22 @@ std::string one_bit_bmp(int width, int height) {
   return out;
 }
 
-TEST(PictureDecoders, PicturesBeyondThePixelCapAreRefused) {
+// A reduced picture keeps the brightness of what it was reduced from.
+double mean_red_of_first_row(const DecodedPicture& picture) {
+  double sum = 0;
+  for (int x = 0; x < picture.width; ++x) sum += picture.rgba[static_cast<std::size_t>(x) * 4];
+  return sum / picture.width;
+}
+
+TEST(PictureDecoders, PicturesDecodedWholeAreReducedUpToTheirCap) {
   struct Case {
     int width, height;
     bool decodes;
+    int kept_width, kept_height;
   };
   const Case cases[] = {
-      {4096, 4096, true}, {4097, 4096, false}, {16384, 1024, true}, {16384, 1025, false}, {16385, 1, false},
+      {2048, 2048, true, 2048, 2048}, {4096, 4096, true, 2048, 2048}, {4097, 4096, true, 2048, 2048},
+      {16385, 1, true, 2048, 1},      {8000, 6250, true, 2048, 1600}, {8001, 6250, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -216,15 +227,169 @@ TEST(PictureDecoders, PicturesBeyondThePixelCapAreRefused) {
     const auto picture = decode_raster(bytes_of(file));
     ASSERT_EQ(picture.has_value(), c.decodes);
     if (!picture) continue;
-    EXPECT_EQ(picture->width, c.width);
-    ASSERT_EQ(picture->rgba.size(), static_cast<std::size_t>(c.width) * c.height * 4);
+    EXPECT_EQ(picture->width, c.kept_width);
+    EXPECT_EQ(picture->height, c.kept_height);
+    EXPECT_EQ(picture->source_width, c.width);
+    EXPECT_EQ(picture->source_height, c.height);
+    ASSERT_EQ(picture->rgba.size(), static_cast<std::size_t>(c.kept_width) * c.kept_height * 4);
     EXPECT_EQ(picture->rgba[3], 255);
+    // 0x55 alternates black and white: reduced, a grey in between.
+    if (c.kept_width < c.width) {
+      EXPECT_NEAR(mean_red_of_first_row(*picture), 127.5, 1);
+    }
   }
-  // A drawing is rasterised only within the same bounds.
+  // A drawing is rasterised only within the texture's bounds.
   const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
   EXPECT_FALSE(rasterise_svg(bytes_of(svg), 4097, 4096).has_value());
   EXPECT_FALSE(rasterise_svg(bytes_of(svg), 16384, 1025).has_value());
   EXPECT_TRUE(rasterise_svg(bytes_of(svg), 16384, 1).has_value());
+}
+
+// A photo-like picture in each format the decoders reduce while they
+// decode; its red rises from left to right and its green from top to bottom.
+std::string photo(PictureFormat format, int width, int height) {
+  switch (format) {
+    case PictureFormat::Jpeg:
+      return ondrel::test::write_jpeg(
+          width, height, [&](int y, std::uint8_t* row) { ondrel::test::photo_row(width, height, y, row); });
+    case PictureFormat::Png:
+      return ondrel::test::write_png(width, height, {.colour = 2, .compression = 1},
+                                     [&](int y, std::uint8_t* row) { ondrel::test::photo_row(width, height, y, row); });
+    case PictureFormat::Webp: {
+      std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+      for (int y = 0; y < height; ++y) {
+        ondrel::test::photo_row(width, height, y, rgb.data() + static_cast<std::size_t>(y) * width * 3);
+      }
+      return ondrel::test::write_webp(width, height, rgb);
+    }
+    default: return {};
+  }
+}
+
+TEST(PictureDecoders, PhotosAreReducedToWhatThePreviewDraws) {
+  struct Case {
+    PictureFormat format;
+    int width, height;
+    int kept_width, kept_height;
+  };
+  const Case cases[] = {
+      {PictureFormat::Jpeg, 6000, 4000, 2048, 1365},  // a camera's photo
+      {PictureFormat::Jpeg, 2400, 1200, 2048, 1024},  // a little too wide: scaled without DCT steps
+      {PictureFormat::Png, 4100, 1000, 2048, 500},   {PictureFormat::Webp, 3000, 2000, 2048, 1365},
+      {PictureFormat::Png, 1000, 1000, 1000, 1000},  // small enough: as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + ": " + std::to_string(c.width) + " x " +
+                 std::to_string(c.height));
+    const std::string file = photo(c.format, c.width, c.height);
+    const auto picture = decode_raster(bytes_of(file));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, c.kept_width);
+    EXPECT_EQ(picture->height, c.kept_height);
+    EXPECT_EQ(picture->source_width, c.width);
+    EXPECT_EQ(picture->source_height, c.height);
+    ASSERT_EQ(picture->rgba.size(), static_cast<std::size_t>(c.kept_width) * c.kept_height * 4);
+    // The same picture, smaller: each corner and the middle keep their colour.
+    const auto at = [&](int x, int y) { return &picture->rgba[(static_cast<std::size_t>(y) * c.kept_width + x) * 4]; };
+    const struct {
+      int x, y;
+    } points[] = {{0, 0}, {c.kept_width - 1, 0}, {0, c.kept_height - 1}, {c.kept_width / 2, c.kept_height / 2}};
+    for (const auto& point : points) {
+      const std::uint8_t* p = at(point.x, point.y);
+      EXPECT_NEAR(p[0], 255 * point.x / c.kept_width, 12) << point.x << ", " << point.y;
+      EXPECT_NEAR(p[1], 255 * point.y / c.kept_height, 12) << point.x << ", " << point.y;
+      EXPECT_NEAR(p[2], 128, 12);
+      EXPECT_EQ(p[3], 255);
+    }
+  }
+}
+
+TEST(PictureDecoders, ATallPictureKeepsItsWidthWithinTheKeptPixels) {
+  const auto stripes = [](int, std::uint8_t* row) {
+    for (int x = 0; x < 600; ++x) row[x] = static_cast<std::uint8_t>(x % 2 * 255);
+  };
+  const std::string file = ondrel::test::write_png(600, 9000, {.colour = 0, .compression = 1}, stripes);
+  const auto picture = decode_raster(bytes_of(file));
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_LE(static_cast<std::int64_t>(picture->width) * picture->height, kMaxKeptPixels);
+  EXPECT_GT(static_cast<std::int64_t>(picture->width) * picture->height, kMaxKeptPixels - 2 * picture->height);
+  EXPECT_NEAR(static_cast<double>(picture->height) / picture->width, 15.0, 0.05);
+  EXPECT_NEAR(mean_red_of_first_row(*picture), 127.5, 1);
+}
+
+TEST(PictureDecoders, TransparentPixelsLendAReducedPixelNoColour) {
+  // Transparent red and opaque blue, one pixel each: their average is blue.
+  const auto row = [](int, std::uint8_t* out) {
+    for (int x = 0; x < 4096; ++x) {
+      const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(x % 2 ? 0 : 255), 0,
+                                     static_cast<std::uint8_t>(x % 2 ? 255 : 0),
+                                     static_cast<std::uint8_t>(x % 2 ? 255 : 0)};
+      std::memcpy(out + x * 4, pixel, 4);
+    }
+  };
+  const std::string file = ondrel::test::write_png(4096, 2, {.colour = 6}, row);
+  const auto picture = decode_raster(bytes_of(file));
+  ASSERT_TRUE(picture.has_value());
+  ASSERT_EQ(picture->width, 2048);
+  EXPECT_EQ(picture->rgba[0], 0);
+  EXPECT_EQ(picture->rgba[2], 255);
+  EXPECT_NEAR(picture->rgba[3], 128, 1);
+}
+
+TEST(PictureDecoders, EveryKindOfPngDecodesToRgba) {
+  // 2 × 1 pictures of each colour type, and the RGBA they stand for.
+  using ondrel::test::PngKind;
+  struct Case {
+    const char* name;
+    PngKind kind;
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> rgba;
+  };
+  const Case cases[] = {
+      {"grey", {.colour = 0}, {0, 200}, {0, 0, 0, 255, 200, 200, 200, 255}},
+      {"grey, 1 bit", {.colour = 0, .depth = 1}, {0x40}, {0, 0, 0, 255, 255, 255, 255, 255}},
+      {"grey and alpha", {.colour = 4}, {10, 20, 30, 40}, {10, 10, 10, 20, 30, 30, 30, 40}},
+      {"RGB", {.colour = 2}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 255}},
+      {"RGB, 16 bits",
+       {.colour = 2, .depth = 16},
+       {0, 0, 0xFF, 0xFF, 0, 0x80, 0xFF, 0xFF, 0, 0, 0, 0},
+       {0, 255, 128, 255, 255, 0, 0, 255}},
+      {"palette with transparency",
+       {.colour = 3, .palette = {255, 0, 0, 0, 0, 255}, .transparency = {0, 255}},
+       {0, 1},
+       {255, 0, 0, 0, 0, 0, 255, 255}},
+      {"RGBA, interlaced", {.colour = 6, .interlaced = true}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = ondrel::test::write_png(
+        2, 1, c.kind, [&](int, std::uint8_t* out) { std::memcpy(out, c.row.data(), c.row.size()); });
+    const auto picture = decode_raster(bytes_of(file));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->rgba, c.rgba);
+  }
+}
+
+TEST(PictureDecoders, HostilePicturesFailCleanlyOrComeReduced) {
+  // A header that claims ten gigapixels, with nothing behind it.
+  EXPECT_FALSE(decode_raster(bytes_of(ondrel::test::png_header_only(100000, 100000))).has_value());
+  // As wide as a texture may be, valid: reduced.
+  const std::string wide =
+      ondrel::test::write_png(16384, 64, {.colour = 0}, [](int y, std::uint8_t* row) { std::memset(row, y, 16384); });
+  const auto reduced = decode_raster(bytes_of(wide));
+  ASSERT_TRUE(reduced.has_value());
+  EXPECT_EQ(reduced->width, 2048);
+  EXPECT_EQ(reduced->height, 8);
+  // Cut in half: a PNG fails, a JPEG keeps what it has and the size it claims.
+  const std::string png = photo(PictureFormat::Png, 2000, 1000);
+  EXPECT_FALSE(decode_raster(bytes_of(png.substr(0, png.size() / 2))).has_value());
+  const std::string jpeg = photo(PictureFormat::Jpeg, 3000, 1000);
+  const auto cut = decode_raster(bytes_of(jpeg.substr(0, jpeg.size() / 2)));
+  if (cut) {
+    EXPECT_EQ(cut->width, 2048);
+    EXPECT_EQ(cut->source_height, 1000);
+  }
+  EXPECT_FALSE(decode_raster(bytes_of(jpeg.substr(0, 200))).has_value());
 }
 
 TEST(Pictures, APictureBeyondTheCapShowsTheFailureFrameWithItsAltText) {
@@ -239,6 +404,44 @@ TEST(Pictures, APictureBeyondTheCapShowsTheFailureFrameWithItsAltText) {
   // The frame takes the size of its alternative text, not a picture's.
   const ImVec2 text = text_size(h.ctx, "a huge picture", h.ctx.style().text.small);
   EXPECT_EQ(shown.rect.GetSize(), ImVec2(text.x + 8, text.y + 8));
+}
+
+TEST(Pictures, AnSvgThatCannotBeRasterisedFailsOnceAndShowsTheFailureFrame) {
+  TempDir dir;
+  test::Headless h;
+  // Drawn at its own size, taller than any raster made.
+  dir.write("tall.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='100000'/>");
+  const std::string uri = "file://" + (dir.path() / "tall.svg").string();
+  Response shown;
+  const PictureOptions options{.alt_text = "a tall drawing"};
+  settle_pictures(h, [&] { shown = picture(h.ctx, uri, options); });
+  h.frame([&] { shown = picture(h.ctx, uri, options); });
+  // Failed for good, also for a size that would fit: not tried again.
+  EXPECT_EQ(h.ctx.pictures().get(h.ctx.textures(), uri, {0, 0}).state, PictureState::Failed);
+  EXPECT_EQ(h.ctx.pictures().get(h.ctx.textures(), uri, {4, 4}).state, PictureState::Failed);
+  const ImVec2 text = text_size(h.ctx, "a tall drawing", h.ctx.style().text.small);
+  EXPECT_EQ(shown.rect.GetSize(), ImVec2(text.x + 8, text.y + 8));
+  EXPECT_TRUE(test::drawn_images().empty());
+}
+
+TEST(Pictures, AReducedPictureIsLaidOutAtItsOwnSize) {
+  TempDir dir;
+  test::Headless h;
+  test::RecordingTextures textures;
+  h.ctx.set_textures(&textures);
+  dir.write("wide.png", photo(PictureFormat::Png, 2500, 500));
+  const std::string uri = "file://" + (dir.path() / "wide.png").string();
+  Response shown;
+  settle_pictures(h, [&] { shown = picture(h.ctx, uri, PictureOptions{.max_size = {5000, -1}}); });
+  const PictureView view = h.ctx.pictures().get(textures, uri, {0, 0});
+  ASSERT_EQ(view.state, PictureState::Ready);
+  EXPECT_EQ(view.size, ImVec2(2500, 500));
+  const auto& texture = textures.made.at(view.texture);
+  EXPECT_EQ(texture.width, 2048);
+  EXPECT_EQ(texture.height, 410);
+  // Scaled into the room by its own aspect, as a picture decoded whole.
+  EXPECT_NEAR(shown.rect.GetWidth() / shown.rect.GetHeight(), 5.0f, 0.01f);
+  h.ctx.set_textures(nullptr);
 }
 
 TEST(Pictures, AFailedPictureWithoutAltTextIsAnEmptyFrame) {

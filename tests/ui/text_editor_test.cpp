@@ -343,6 +343,30 @@ TEST_F(Editor, KeysAndCharactersApplyInTheOrderTheyCame) {
   EXPECT_EQ(text, "b\n");
 }
 
+// Enter breaks the line as the text already does, so a CR LF file stays one.
+TEST_F(Editor, EnterInsertsTheTextsOwnLineEnding) {
+  const struct {
+    const char* text;
+    std::size_t at;
+    const char* after;
+  } cases[] = {
+      {"ab", 1, "a\nb"},
+      {"ab\ncd", 1, "a\nb\ncd"},
+      {"ab\r\ncd", 5, "ab\r\nc\r\nd"},
+      {"ab\r\n", 1, "a\r\nb\r\n"},
+  };
+  for (const auto& c : cases) {
+    text = c.text;
+    settle();
+    click_at(c.at);
+    key(GLFW_KEY_ENTER);
+    EXPECT_EQ(text, c.after) << c.text;
+    type("x");  // behind the whole line break
+    const std::size_t feed = std::string(c.after).find('\n', c.at);
+    EXPECT_EQ(text.substr(feed, 2), "\nx") << c.text;
+  }
+}
+
 TEST_F(Editor, TakesOnlyTheKeysItActsOn) {
   text = "abc";
   settle();
@@ -475,6 +499,37 @@ TEST_F(Editor, TheOwnerCanPlaceTheSelection) {
   EXPECT_EQ(range(), (CursorRange{6, 0}));
   type("X");
   EXPECT_EQ(text, "X");
+}
+
+// A button the owner draws gives the keyboard back to the editor: the click
+// that took it away is overruled, and keys of the same frame arrive.
+TEST_F(Editor, TheOwnerCanGiveItTheKeyboard) {
+  text = "abc";
+  settle();
+  click_at(3);
+  pause();
+  press({at.x + 300, at.y + 300});  // a button elsewhere
+  EXPECT_TRUE(r.lost_focus);
+  h.mouse.down = false;
+  options.focus = true;
+  h.ctx.input().chars = {U'x'};
+  frame();
+  EXPECT_TRUE(r.gained_focus);
+  EXPECT_EQ(text, "abcx");
+  // A press and its release in one frame: the editor keeps the keyboard.
+  pause();
+  h.mouse.pos = {at.x + 300, at.y + 300};
+  h.mouse.down = true;
+  frame();
+  options.focus = false;
+  EXPECT_TRUE(r.has_focus);
+  release();
+  type("y");
+  EXPECT_EQ(text, "abcxy");
+  // Without the request, a click elsewhere takes it as ever.
+  pause();
+  click({at.x + 300, at.y + 300});
+  EXPECT_FALSE(r.has_focus);
 }
 
 // Ctrl with a letter acts on the key the layout labels with that letter.
