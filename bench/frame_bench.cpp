@@ -1,6 +1,7 @@
 // Whole frames of the program with every panel on, for documents of 100 KB,
 // 1 MB and 10 MB: the steady frame (nothing changed), and a character typed
-// into the editor. For the typed character: the GUI thread's time for the
+// into the editor (also counted in frames built and presented as the
+// window's loop would run them). For the typed character: the GUI thread's time for the
 // frame that takes it, for the one that hands it to the Markdown worker and
 // for the costliest of those and the ones that take the worker's result,
 // how long until the preview and outline show it, and
@@ -15,6 +16,8 @@
 
 #include "documents/markdown_worker.hpp"
 #include "app/app_frames.hpp"
+#include "ui/frame_fingerprint.hpp"
+#include "ui/frame_pacing.hpp"
 
 namespace {
 
@@ -117,6 +120,62 @@ void BM_TypedCharacter(benchmark::State& state) {
   state.counters["cpu_all_ms"] = median(cpu_ms);
 }
 BENCHMARK(BM_TypedCharacter)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A typed character as the window's loop runs it: the key's input starts
+// the settle frames, the worker's answer wakes the loop for one more; a
+// frame is presented only when its picture differs from the one shown, and
+// then drawn only where it differs. Reports per character the frames built
+// and presented, and the share of the window drawn per presented frame.
+void BM_TypedCharacterFrames(benchmark::State& state) {
+  Program program;
+  load(program, static_cast<std::size_t>(state.range(0)));
+  ui::TextureRevisions revisions;
+  ui::ScreenContents screen;
+  ui::ShownFrame shown;
+  int rebuilds = -1;
+  double built = 0, presented = 0, drawn_share = 0;
+  const auto frame = [&] {
+    program.frame();
+    ++built;
+    if (program.ctx.fonts().rebuild_count() != rebuilds) revisions.changed(program.ctx.fonts().atlas().TexID);
+    rebuilds = program.ctx.fonts().rebuild_count();
+    const ImDrawData& data = *ImGui::GetDrawData();
+    if (!screen.present(ui::draw_data_fingerprint(data, revisions))) return;
+    ++presented;
+    const ImRect area = shown.changed_area(data, revisions);
+    drawn_share += area.GetArea() / (data.DisplaySize.x * data.DisplaySize.y);
+    shown.keep(data, revisions);
+  };
+  frame();
+  std::int64_t chars = 0;
+  for (auto _ : state) {
+    program.ctx.input().chars.push_back(U'x');
+    ui::FrameDemand demand{0, true};
+    for (;;) {
+      const ui::FrameDecision decision = ui::decide_frame(demand);
+      if (!decision.draw) break;
+      frame();
+      demand = {decision.settle, false, program.ctx.repaint_requested()};
+    }
+    // Woken by the worker's answer.
+    while (program.app.parsed_revision != program.app.revision) {
+      program.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
+      demand = {0, false, true};
+      for (;;) {
+        const ui::FrameDecision decision = ui::decide_frame(demand);
+        if (!decision.draw) break;
+        frame();
+        demand = {decision.settle, false, program.ctx.repaint_requested()};
+      }
+    }
+    while (program.markdown.worker->busy()) std::this_thread::yield();
+    ++chars;
+  }
+  state.counters["built_per_char"] = built / static_cast<double>(chars);
+  state.counters["presented_per_char"] = presented / static_cast<double>(chars);
+  state.counters["drawn_share"] = presented > 0 ? drawn_share / presented : 0;
+}
+BENCHMARK(BM_TypedCharacterFrames)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // A whole new document (Open): the frame that hands it over, and the time
 // until the preview shows it.

@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev fonts-inter fonts-dejavu-core
   libstb-dev libwebp-dev libjpeg62-turbo-dev libpng-dev librsvg2-dev libcairo2-dev libexpat1-dev
   libgtk-3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev libxdamage-dev libicu-dev
   xvfb xauth openbox xdotool imagemagick x11-utils
   fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji strace xclip
   g++-mingw-w64-x86-64-posix wine64

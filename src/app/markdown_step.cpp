@@ -78,6 +78,9 @@ void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
   }
   // What the changes replaced is freed on the worker, not in the frame.
   if (!results.empty()) worker.discard(std::move(results));
+  // A buffer serves handovers in a row; an idle worker needs none, and a
+  // long document's copy would stay for as long as the program runs.
+  if (!worker.busy()) std::erase_if(step.snapshots, [](const auto& s) { return s.use_count() == 1; });
   if (const std::optional<std::string> failure = worker.take_failure()) {
     std::fprintf(stderr, "ondrel: the preview could not be built: %s\n", failure->c_str());
   }

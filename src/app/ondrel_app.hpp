@@ -1,6 +1,5 @@
 #pragma once
 // Start-up: the window's options and the application object the shell runs.
-#include <cstdio>
 #include <memory>
 
 #include "model/app.hpp"
@@ -14,17 +13,12 @@ ui::WindowOptions window_options();
 class OndrelApp final : public ui::Application {
  public:
   explicit OndrelApp(App app);
-  ~OndrelApp() override;
   void update(ui::Context& ctx) override;
   App& state() { return app_; }
 
  private:
   App app_;
   MarkdownStep markdown_;  // the worker serving app_
-  // For the typing benchmark (ONDREL_FRAME_LOG names the file): one line per
-  // frame with its end time, GUI-thread time, characters typed, the
-  // document's size and whether the preview shows its latest revision.
-  std::FILE* frame_log_ = nullptr;
 };
 
 // Finds and installs the fonts, registers the built-in icons and builds the

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "documents/text_edits.hpp"
+#include "platform/platform.hpp"
 
 namespace ondrel {
 
@@ -116,6 +117,9 @@ void MarkdownWorker::start_over() {
 
 namespace {
 
+// Blocks in a model large enough that freeing it is worth a trim of the heap.
+constexpr std::size_t kLargeModel = 1000;
+
 // Brings `text` to the job's version; the edit that took it there, if known.
 std::optional<TextEdit> bring_up_to_date(std::string& text, bool& text_known, const std::string* whole,
                                          const std::vector<MarkdownWorker::Patch>& patches) {
@@ -151,7 +155,12 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
     if (!shared->spent.empty()) {
       std::vector<Result> spent = std::exchange(shared->spent, {});
       lock.unlock();
+      std::size_t freed_blocks = 0;
+      for (const Result& r : spent) freed_blocks += r.change.blocks.inserted.size();
       spent.clear();
+      // A whole model freed leaves much of this thread's heap unused: hand
+      // it back, or it stays counted against the program while it idles.
+      if (freed_blocks >= kLargeModel) platform::return_free_memory();
       lock.lock();
       continue;
     }

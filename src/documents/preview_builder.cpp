@@ -1,5 +1,6 @@
 #include "documents/preview_builder.hpp"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,6 +44,14 @@ struct PreviewBuilder {
   std::size_t quotes_beyond_limit = 0;
   std::optional<std::vector<std::vector<std::string>>> open_table;
   std::vector<std::string> row;
+
+  // The spans gathered so far, held in just the room they need (a model of a
+  // long document is mostly spans); the gathering buffer stays for reuse.
+  std::vector<Span> take_spans() {
+    std::vector<Span> out(std::make_move_iterator(spans.begin()), std::make_move_iterator(spans.end()));
+    spans.clear();
+    return out;
+  }
 
   template <class T>
   void push(T block) {
@@ -104,7 +113,7 @@ void PreviewBuilder::enter_leaf(const markdown::Node& node) {
 void PreviewBuilder::exit(const markdown::Node& node) {
   switch (node.kind()) {
     case NodeKind::Paragraph:
-      if (!node.is_tight_paragraph()) push(Block::Paragraph{std::exchange(spans, {})});
+      if (!node.is_tight_paragraph()) push(Block::Paragraph{take_spans()});
       break;
     case NodeKind::Heading: push(Block::Heading{joined_text(std::exchange(spans, {})), node.heading_level()}); break;
     case NodeKind::BlockQuote:
@@ -121,7 +130,7 @@ void PreviewBuilder::exit(const markdown::Node& node) {
       open_list.reset();
       break;
     case NodeKind::Item:
-      if (open_list) open_list->items.push_back(std::exchange(spans, {}));
+      if (open_list) open_list->items.push_back(take_spans());
       break;
     case NodeKind::TableHead:
     case NodeKind::TableRow: finish_row(); break;
@@ -174,6 +183,7 @@ PreviewParse parse_preview(std::string_view text, markdown::Syntax syntax) {
   PreviewParse out;
   out.top_level = books.finish(builder.result.size());
   out.blocks = std::move(builder.result);
+  out.blocks.shrink_to_fit();  // kept as long as the document is open
   return out;
 }
 

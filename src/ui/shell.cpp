@@ -1,17 +1,22 @@
 #include "ui/shell.hpp"
 
 #define GLFW_INCLUDE_NONE
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "ui/frame_fingerprint.hpp"
 #include "ui/frame_pacing.hpp"
 #include "ui/glyph_atlas_texture.hpp"
 #include "ui/pictures.hpp"
@@ -24,9 +29,12 @@ namespace {
 
 // The store is written at this interval while the window is open, and at exit.
 constexpr double kStoreInterval = 30.0;
+// Seconds without input or repaint requests before freed memory goes back.
+constexpr double kTrimAfterQuiet = 1.0;
 
 class GlTextures final : public TextureStore {
  public:
+  explicit GlTextures(TextureRevisions& revisions) : revisions_(revisions) {}
   ImTextureID create(const std::uint8_t* rgba, int width, int height) override {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -35,18 +43,78 @@ class GlTextures final : public TextureStore {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    revisions_.changed(id);
+    return id;
   }
   void destroy(ImTextureID texture) override {
     const auto name = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(texture));
     glDeleteTextures(1, &name);
+    revisions_.forget(texture);
   }
+
+ private:
+  TextureRevisions& revisions_;
+};
+
+// The window's picture, kept between frames in a texture of its own, so a
+// frame draws only where it differs from the last one shown and the rest is
+// copied: on a software renderer the raster of the whole window is most of
+// a frame's cost.
+class KeptPicture {
+ public:
+  KeptPicture() = default;
+  ~KeptPicture() { release(); }
+  KeptPicture(const KeptPicture&) = delete;
+  KeptPicture& operator=(const KeptPicture&) = delete;
+
+  // Binds the picture for drawing; false when it was made anew at this size
+  // and holds nothing yet.
+  bool bind(int width, int height) {
+    const bool kept = framebuffer_ != 0 && width == width_ && height == height_;
+    if (!kept) make(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return kept;
+  }
+  // Copies the picture into the window's back buffer.
+  void show() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  // Before the context goes.
+  void release() {
+    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+    if (texture_ != 0) glDeleteTextures(1, &texture_);
+    framebuffer_ = texture_ = 0;
+    width_ = height_ = 0;
+  }
+
+ private:
+  void make(int width, int height) {
+    release();
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = width;
+    height_ = height;
+  }
+
+  GLuint framebuffer_ = 0, texture_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 struct LoopState {
   Context* ctx = nullptr;
   bool input_seen = true;
   bool close_requested = false;
+  bool exposed = false;  // the window system asked for its contents again
 };
 
 LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGetWindowUserPointer(window)); }
@@ -93,8 +161,12 @@ struct Session {
   GLFWwindow* window = nullptr;
   Context ctx;
   LoopState loop;
-  GlTextures textures;
+  TextureRevisions revisions;
+  GlTextures textures{revisions};
   GlyphAtlasTexture atlas_texture;
+  ScreenContents screen;
+  ShownFrame shown;
+  KeptPicture picture;
   std::unique_ptr<Application> app;
 };
 
@@ -150,16 +222,24 @@ void install_callbacks(GLFWwindow* window) {
   glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
   glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_any_input(w); });
-  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { on_any_input(w); });
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
+    state_of(w).exposed = true;
+    on_any_input(w);
+  });
   glfwSetWindowCloseCallback(window, on_close);
 }
 
 // Everything of the first frame that needs neither the window nor OpenGL:
 // the fonts, the program, and frames drawn ahead (never shown, textures
 // made headless and dropped) until no glyph is missing. It runs while the
-// graphics driver loads, which is most of start-up.
-void prepare_first_frame(Session& s, const StoreContents& saved, ImVec2 display_size, const AppCreator& create) {
+// graphics driver loads, which is most of start-up. The program is made only
+// once the window system has started: asking the system for its light/dark
+// preference can write a cache file, and a start without a display writes
+// nothing.
+void prepare_first_frame(Session& s, const StoreContents& saved, ImVec2 display_size, const AppCreator& create,
+                         std::future<bool> window_system) {
   s.ctx.fonts().rebuild();
+  if (!window_system.get()) return;
   s.ctx.memory() = saved.memory;
   if (!saved.imgui_ini.empty()) ImGui::LoadIniSettingsFromMemory(saved.imgui_ini.c_str(), saved.imgui_ini.size());
   s.app = create(s.ctx);
@@ -180,6 +260,12 @@ std::optional<std::string> open_window(Session& s, const WindowOptions& options,
   glfwSetWindowUserPointer(s.window, &s.loop);
   install_callbacks(s.window);
   return std::nullopt;
+}
+
+void upload_atlas(Session& s) {
+  ImFontAtlas& atlas = s.ctx.fonts().atlas();
+  s.atlas_texture.upload(atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
+  s.revisions.changed(atlas.TexID);
 }
 
 // The toolkit's drawing in the window, once the first frame is prepared.
@@ -204,9 +290,8 @@ std::optional<std::string> attach_drawing(Session& s) {
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   io.Fonts = atlas;
-  s.ctx.set_atlas_uploader(
-      [&s] { s.atlas_texture.upload(s.ctx.fonts().atlas(), s.ctx.fonts().glyph_atlas().take_dirty_rows()); });
-  s.atlas_texture.upload(*atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
+  s.ctx.set_atlas_uploader([&s] { upload_atlas(s); });
+  upload_atlas(s);
   return std::nullopt;
 }
 
@@ -232,13 +317,29 @@ void draw_frame(Session& s, double now, double last_frame) {
   s.ctx.end_frame();
 }
 
-void render(GLFWwindow* window) {
+// Draws the frame into the kept picture where it differs from the last one
+// shown, and copies the picture into the back buffer.
+void render(Session& s) {
   int fb_width = 0, fb_height = 0;
-  glfwGetFramebufferSize(window, &fb_width, &fb_height);
+  glfwGetFramebufferSize(s.window, &fb_width, &fb_height);
+  ImDrawData& frame = *ImGui::GetDrawData();
+  const ImRect display(frame.DisplayPos, frame.DisplayPos + frame.DisplaySize);
+  ImRect area = s.picture.bind(fb_width, fb_height) ? s.shown.changed_area(frame, s.revisions) : display;
+  // The fingerprint differed: when no part is found, draw it all.
+  if (area.GetWidth() <= 0 || area.GetHeight() <= 0) area = display;
+  s.shown.keep(frame, s.revisions);
+  clip_to(frame, area);
+  const ImVec2 scale = frame.FramebufferScale;
+  const ImVec2 min = (area.Min - frame.DisplayPos) * scale, max = (area.Max - frame.DisplayPos) * scale;
   glViewport(0, 0, fb_width, fb_height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<GLint>(min.x), fb_height - static_cast<GLint>(max.y), static_cast<GLsizei>(max.x - min.x),
+            static_cast<GLsizei>(max.y - min.y));
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glDisable(GL_SCISSOR_TEST);
+  ImGui_ImplOpenGL3_RenderDrawData(&frame);
+  s.picture.show();
 }
 
 void take_events(const EventWait& wait) {
@@ -255,6 +356,8 @@ void run_loop(Session& s, Store& store) {
   int settle = kSettleFrames;
   bool presented = false;
   int hidden = 0;
+  bool trim_due = false;  // memory was freed since the heap was last trimmed
+  double last_busy = 0;   // the last frame for input, a repaint request or new fonts
   int trimmed_after = 0;  // font rebuilds
   double last_frame = glfwGetTime();
   double last_store = last_frame;
@@ -262,11 +365,18 @@ void run_loop(Session& s, Store& store) {
     FrameDemand demand{settle, s.loop.input_seen, s.ctx.repaint_requested(), s.ctx.next_timed_repaint(),
                        glfwGetTime() - last_frame};
     const EventWait wait = event_wait(demand);
-    // Baking fonts frees most of what it took, on its own threads' heaps:
-    // hand that back before waiting, when no frame is due.
-    if (wait.kind != EventWait::Poll && s.ctx.fonts().rebuild_count() != trimmed_after) {
-      ondrel::platform::return_free_memory();
+    // Baking fonts frees most of what it took, on its own threads' heaps, and
+    // a large edit or document frees what it replaced: hand that back when
+    // no frame is due, once the program has had nothing to do for a while
+    // (a caret blink's frame is no work), so typing pays no trim per key.
+    if (s.ctx.fonts().rebuild_count() != trimmed_after) {
+      trim_due = true;
       trimmed_after = s.ctx.fonts().rebuild_count();
+    }
+    const bool quiet = wait.kind == EventWait::Forever || glfwGetTime() - last_busy >= kTrimAfterQuiet;
+    if (trim_due && wait.kind != EventWait::Poll && quiet) {
+      ondrel::platform::return_free_memory();
+      trim_due = false;
     }
     take_events(wait);
     const double now = glfwGetTime();
@@ -275,6 +385,10 @@ void run_loop(Session& s, Store& store) {
     const FrameDecision decision = decide_frame(demand);
     settle = decision.settle;
     if (!decision.draw) continue;
+    if (demand.input || demand.repaint) {
+      trim_due = true;
+      last_busy = now;
+    }
 
     draw_frame(s, now, last_frame);
     last_frame = now;
@@ -286,16 +400,19 @@ void run_loop(Session& s, Store& store) {
       continue;
     }
     hidden = 0;
-    render(s.window);
+    if (now - last_store >= kStoreInterval) {
+      store.write_async(snapshot(s));
+      last_store = now;
+    }
+    if (std::exchange(s.loop.exposed, false)) s.screen.lost();
+    // A frame that would show what is on screen already costs no raster.
+    if (!s.screen.present(draw_data_fingerprint(*ImGui::GetDrawData(), s.revisions))) continue;
+    render(s);
     // Shown only now that a complete frame waits in the back buffer, so
     // nothing but that frame appears in it.
     if (!presented) glfwShowWindow(s.window);
     presented = true;
     glfwSwapBuffers(s.window);
-    if (now - last_store >= kStoreInterval) {
-      store.write_async(snapshot(s));
-      last_store = now;
-    }
   }
 }
 
@@ -304,6 +421,7 @@ void tear_down(Session& s, Store& store) {
   store.finish();
   s.app.reset();
   s.atlas_texture.release();
+  s.picture.release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   s.ctx.set_textures(nullptr);
@@ -320,10 +438,13 @@ std::optional<std::string> run_native(const WindowOptions& options, const AppCre
   // A damaged record must not ask for a window the toolkit cannot make.
   saved.window = usable_geometry(saved.window, options.min_width, options.min_height);
   Session session;
+  std::promise<bool> window_system;
   std::thread preparing(prepare_first_frame, std::ref(session), std::cref(saved), window_size(options, saved.window),
-                        std::cref(create));
+                        std::cref(create), window_system.get_future());
   std::optional<std::string> error;
-  if (!glfwInit()) {
+  const bool started = glfwInit();
+  window_system.set_value(started);
+  if (!started) {
     error = "could not start the window system: " + last_glfw_error();
   } else {
     error = open_window(session, options, saved);

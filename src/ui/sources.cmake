@@ -3,6 +3,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
   src/ui/emoji_style.cpp
   src/ui/flow_text.cpp
+  src/ui/frame_fingerprint.cpp
   src/ui/frame_pacing.cpp
   src/ui/font_manager.cpp
   src/ui/glyph_atlas.cpp

@@ -10,10 +10,25 @@ if [ -z "${ONDREL_IN_XVFB:-}" ]; then
   [ "$code" = 1 ] || fail "without a display the exit code was $code, not 1"
   [ "$(wc -l <"$WORK/err")" = 1 ] || fail "expected one line on standard error, got: $(cat "$WORK/err")"
   grep -q '^Error: ' "$WORK/err" || fail "standard error does not begin with 'Error: ': $(cat "$WORK/err")"
+  # Such a start touches no file either: an empty home, no XDG folders, the
+  # system's own settings backend, and a variable of the program's name that
+  # it must not read.
+  mkdir -p "$WORK/bare-home"
+  code=0
+  env -i PATH="$PATH" HOME="$WORK/bare-home" ONDREL_FRAME_LOG="$WORK/bare-home/frames" "$ONDREL_BIN" \
+    >"$WORK/out" 2>"$WORK/err" || code=$?
+  [ "$code" = 1 ] || fail "with an empty home and no display the exit code was $code, not 1"
+  left=$(cd "$WORK/bare-home" && find . -mindepth 1)
+  [ -z "$left" ] || fail "a start without a display left files behind: $left"
 fi
 ensure_display "$@"
 
+# The program reads no variable of its own and writes nothing at start-up.
+export ONDREL_FRAME_LOG=$WORK/frames
 start_app
+[ ! -e "$WORK/frames" ] || fail "the program wrote the file named by ONDREL_FRAME_LOG"
+written=$(find "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" -type f 2>/dev/null || true)
+[ -z "$written" ] || fail "the start wrote files: $written"
 [ "$(inner_size)" = "1180x780" ] || fail "inner size is $(inner_size), not 1180x780"
 
 xdotool windowsize "$WINDOW" 300 200
