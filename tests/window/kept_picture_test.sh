@@ -6,9 +6,7 @@
 # for pixel.
 source "$(dirname "$0")/lib.sh"
 ensure_display "$@"
-mkdir -p "$XDG_CONFIG_HOME/ondrel"
-printf '{"font_family":"system","font_size":16.0,"theme":"light","show_file_panel":true,"show_outline_panel":true,"show_preview_panel":true,"language":"en"}' \
-  >"$XDG_CONFIG_HOME/ondrel/settings.json"
+write_settings file outline preview
 
 start_app
 xdotool windowactivate --sync "$WINDOW"

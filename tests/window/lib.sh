@@ -29,6 +29,23 @@ ensure_display() {
   sleep 1
 }
 
+# Writes the settings the program starts with: the light theme, English, and
+# the panels named (file, outline, preview) switched on.
+write_settings() {
+  local file=false outline=false preview=false panel
+  for panel in "$@"; do
+    case $panel in
+      file) file=true ;;
+      outline) outline=true ;;
+      preview) preview=true ;;
+      *) fail "no panel named $panel" ;;
+    esac
+  done
+  mkdir -p "$XDG_CONFIG_HOME/ondrel"
+  printf '{"font_family":"system","font_size":16,"theme":"light","show_file_panel":%s,"show_outline_panel":%s,"show_preview_panel":%s,"language":"en"}\n' \
+    "$file" "$outline" "$preview" >"$XDG_CONFIG_HOME/ondrel/settings.json"
+}
+
 start_app() {
   "$ONDREL_BIN" >"$WORK/stdout" 2>"$WORK/stderr" &
   APP_PID=$!

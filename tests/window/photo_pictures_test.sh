@@ -5,18 +5,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/clipboard.sh"
 ensure_display "$@"
 
-mkdir -p "$XDG_CONFIG_HOME/ondrel"
-cat >"$XDG_CONFIG_HOME/ondrel/settings.json" <<'EOF2'
-{
-  "font_family": "Inter",
-  "font_size": 16,
-  "theme": "light",
-  "show_file_panel": false,
-  "show_outline_panel": false,
-  "show_preview_panel": true,
-  "language": "en"
-}
-EOF2
+write_settings preview
 convert -size 6000x4000 xc:'#ff0000' -quality 90 "$WORK/photo.jpg"
 
 start_app

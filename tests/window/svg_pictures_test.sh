@@ -9,18 +9,7 @@ ensure_display "$@"
 svg_libraries() { grep -E -o '/lib(rsvg-2|cairo|pango-1\.0)\.so[^ ]*' "/proc/$APP_PID/maps" | sort -u || true; }
 
 # The preview on, so that the document's picture is drawn.
-mkdir -p "$XDG_CONFIG_HOME/ondrel"
-cat >"$XDG_CONFIG_HOME/ondrel/settings.json" <<'EOF'
-{
-  "font_family": "Inter",
-  "font_size": 16,
-  "theme": "light",
-  "show_file_panel": false,
-  "show_outline_panel": false,
-  "show_preview_panel": true,
-  "language": "en"
-}
-EOF
+write_settings preview
 printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='120'><rect width='240' height='120' fill='#ff0000'/></svg>" >"$WORK/red.svg"
 
 start_app
