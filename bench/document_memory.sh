@@ -7,34 +7,8 @@
 # Usage: bash bench/document_memory.sh PATH/TO/ondrel
 set -euo pipefail
 
-if [ -z "${ONDREL_IN_XVFB:-}" ]; then
-  ONDREL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
-fi
-
 PROGRAM=$(realpath "${1:?path of the ondrel program}")
-WORK=$(mktemp -d)
-APP_PID=""
-CLIP_PID=""
-cleanup() {
-  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
-  if [ -n "$CLIP_PID" ]; then kill "$CLIP_PID" 2>/dev/null || true; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 MESA_SHADER_CACHE_DIR=$WORK/shader-cache
-openbox --sm-disable >/dev/null 2>&1 &
-
-# Everyday Markdown of the given size (the typing benchmark's text).
-make_document() {
-  python3 - "$1" "$2" <<'PY'
-import sys
-chunk = ("## Section heading with `code`\n\nA paragraph with *emphasis*, **strong text** and a [link](https://example.org).\n"
-         "It goes on over a second line with more plain words to read.\n\n- first item\n- second item\n\n"
-         "| name | value |\n|------|-------|\n| alpha | 1 |\n\n> A quoted paragraph.\n\n```\nint main() {}\n```\n\n")
-size = int(sys.argv[2])
-open(sys.argv[1], "w").write(chunk * (size // len(chunk) + 1))
-PY
-}
+source "$(dirname "$0")/window_bench_lib.sh"
 
 # "PSS RSS anonymous" in MB of process $1.
 memory() {
@@ -66,19 +40,13 @@ measure() {
   make_document "$WORK/doc.md" "$size"
   "$PROGRAM" >/dev/null 2>&1 &
   APP_PID=$!
-  local window=""
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Ondrel$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window" >&2; exit 1; }
+  find_window Ondrel
   sleep 1
   xclip -selection clipboard -i "$WORK/doc.md" &
   CLIP_PID=$!
   sleep 0.5
-  xdotool windowactivate --sync "$window"
-  xdotool mousemove --window "$window" 500 200 click 1
+  xdotool windowactivate --sync "$WINDOW"
+  xdotool mousemove --window "$WINDOW" 500 200 click 1
   xdotool key --clearmodifiers ctrl+a ctrl+v
   sleep 2
   wait_idle "$APP_PID"

@@ -17,41 +17,9 @@ set -euo pipefail
 PROGRAM=$(realpath "${1:?path of ondrel_frame_log}")
 BARE=$(realpath "${2:-$(dirname "$PROGRAM")/bare_gl_window}")
 HERE=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${ONDREL_IN_XVFB:-}" ]; then
-  ONDREL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
-fi
-WORK=$(mktemp -d)
-APP_PID=""
-cleanup() {
-  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 MESA_SHADER_CACHE_DIR=$WORK/shader-cache
+source "$HERE/window_bench_lib.sh"
 g++ -O2 -std=c++20 -o "$WORK/probe" "$HERE/typing_probe.cpp" -lX11 -lXtst -lXdamage
-openbox --sm-disable >/dev/null 2>&1 &
-
-# About 1 MB of everyday Markdown.
-python3 - "$WORK/doc.md" <<'PY'
-import sys
-chunk = ("## Section heading with `code`\n\nA paragraph with *emphasis*, **strong text** and a [link](https://example.org).\n"
-         "It goes on over a second line with more plain words to read.\n\n- first item\n- second item\n\n"
-         "| name | value |\n|------|-------|\n| alpha | 1 |\n\n> A quoted paragraph.\n\n```\nint main() {}\n```\n\n")
-text = ""
-while len(text) < 1_000_000: text += chunk
-open(sys.argv[1], "w").write(text)
-PY
-
-# Sets WINDOW to the visible window of process $APP_PID titled $1.
-find_window() {
-  WINDOW=""
-  for _ in $(seq 1 100); do
-    WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || { echo "no window titled $1" >&2; exit 1; }
-}
+make_document "$WORK/doc.md" 1000000
 
 stop_app() {
   kill "$APP_PID" 2>/dev/null || true
