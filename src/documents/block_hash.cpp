@@ -17,7 +17,7 @@ void mix_text(std::uint64_t& seed, std::string_view text) {
   mix(seed, text.size());  // keeps ("ab", "") apart from ("a", "b")
 }
 
-void mix_spans(std::uint64_t& seed, const std::vector<Span>& spans) {
+void mix_spans(std::uint64_t& seed, const Runs& spans) {
   mix(seed, spans.size());
   for (const Span& s : spans) {
     mix_text(seed, s.text);
@@ -53,9 +53,9 @@ struct Hasher {
     }
   }
   void operator()(const Block::Image& b) const {
-    mix_text(seed, b.url);
-    mix_text(seed, b.alt);
-    mix_text(seed, b.title);
+    mix_text(seed, b.url());
+    mix_text(seed, b.alt());
+    mix_text(seed, b.title());
   }
 };
 

@@ -1,6 +1,5 @@
 #include "documents/preview_builder.hpp"
 
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +13,7 @@ namespace {
 
 using markdown::NodeKind;
 
-std::string joined_text(const std::vector<Span>& spans) {
+std::string joined_text(const Runs& spans) {
   std::string out;
   for (const Span& span : spans) out += span.text;
   return out;
@@ -26,12 +25,12 @@ std::string joined_text(const std::vector<Span>& spans) {
 // before its container) follow from that and are intended.
 struct PreviewBuilder {
   struct OpenList {
-    std::vector<std::vector<Span>> items;
+    std::vector<Runs> items;
     bool ordered = false;
   };
 
   std::vector<Block> result;
-  std::vector<Span> spans;
+  Runs spans;
   bool bold = false;
   bool italic = false;
   std::optional<std::string> link;
@@ -45,10 +44,10 @@ struct PreviewBuilder {
   std::optional<std::vector<std::vector<std::string>>> open_table;
   std::vector<std::string> row;
 
-  // The spans gathered so far, held in just the room they need (a model of a
-  // long document is mostly spans); the gathering buffer stays for reuse.
-  std::vector<Span> take_spans() {
-    std::vector<Span> out(std::make_move_iterator(spans.begin()), std::make_move_iterator(spans.end()));
+  // The runs gathered so far, held in just the room they need (a model of a
+  // long document is mostly runs); the gathering buffer stays for reuse.
+  Runs take_spans() {
+    Runs out = spans;
     spans.clear();
     return out;
   }
@@ -103,7 +102,7 @@ void PreviewBuilder::enter(const markdown::Node& node) {
 void PreviewBuilder::enter_leaf(const markdown::Node& node) {
   switch (node.kind()) {
     case NodeKind::Text: text(node.literal()); break;
-    case NodeKind::Code: spans.push_back(Span{std::string(node.literal()), std::nullopt, false, false, true}); break;
+    case NodeKind::Code: spans.push_back(Span{node.literal(), std::nullopt, false, false, true}); break;
     case NodeKind::CodeBlock: push(Block::CodeBlock{std::string(node.literal())}); break;
     case NodeKind::ThematicBreak: push(Block::Rule{}); break;
     default: break;  // breaks, HTML, strikethrough, footnotes: nothing
@@ -115,7 +114,10 @@ void PreviewBuilder::exit(const markdown::Node& node) {
     case NodeKind::Paragraph:
       if (!node.is_tight_paragraph()) push(Block::Paragraph{take_spans()});
       break;
-    case NodeKind::Heading: push(Block::Heading{joined_text(std::exchange(spans, {})), node.heading_level()}); break;
+    case NodeKind::Heading:
+      push(Block::Heading{joined_text(spans), node.heading_level()});
+      spans.clear();
+      break;
     case NodeKind::BlockQuote:
       if (quotes_beyond_limit > 0) {
         --quotes_beyond_limit;
@@ -144,7 +146,7 @@ void PreviewBuilder::exit(const markdown::Node& node) {
     case NodeKind::Link: link.reset(); break;
     case NodeKind::Image:
       if (in_image) {
-        push(Block::Image{std::exchange(image_url, {}), std::exchange(image_alt, {}), std::exchange(image_title, {})});
+        push(Block::Image{image_url, image_alt, image_title});
       }
       in_image = false;
       break;
@@ -156,7 +158,8 @@ void PreviewBuilder::text(std::string_view text) {
   if (in_image) {
     image_alt += text;
   } else {
-    spans.push_back(Span{std::string(text), link, bold, italic, false});
+    const std::optional<std::string_view> target = link ? std::optional<std::string_view>(*link) : std::nullopt;
+    spans.push_back(Span{text, target, bold, italic, false});
   }
 }
 

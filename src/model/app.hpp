@@ -11,8 +11,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "model/inline_runs.hpp"
 
 namespace ondrel {
 
@@ -77,16 +80,6 @@ struct Selection {
   bool operator==(const Selection&) const = default;
 };
 
-// One run of inline text with one style.
-struct Span {
-  std::string text;
-  std::optional<std::string> link;
-  bool bold = false;
-  bool italic = false;
-  bool code = false;
-  bool operator==(const Span&) const = default;
-};
-
 struct Block {
   struct Heading {
     std::string text;
@@ -94,7 +87,7 @@ struct Block {
     bool operator==(const Heading&) const = default;
   };
   struct Paragraph {
-    std::vector<Span> spans;
+    Runs spans;
     bool operator==(const Paragraph&) const = default;
   };
   struct CodeBlock {
@@ -106,7 +99,7 @@ struct Block {
     bool operator==(const Quote&) const;
   };
   struct List {
-    std::vector<std::vector<Span>> items;
+    std::vector<Runs> items;
     bool ordered = false;
     bool operator==(const List&) const = default;
   };
@@ -117,11 +110,22 @@ struct Block {
     std::vector<std::vector<std::string>> rows;  // row 0 is the header row
     bool operator==(const Table&) const = default;
   };
-  struct Image {
-    std::string url;
-    std::string alt;
-    std::string title;
+  // The three texts kept in one string: a picture's block is no larger
+  // than a paragraph's.
+  class Image {
+   public:
+    Image() = default;
+    Image(std::string_view url, std::string_view alt, std::string_view title)
+        : parts_(std::string(url).append(alt).append(title)), url_end_(url.size()), alt_end_(url.size() + alt.size()) {}
+    std::string_view url() const { return std::string_view(parts_).substr(0, url_end_); }
+    std::string_view alt() const { return std::string_view(parts_).substr(url_end_, alt_end_ - url_end_); }
+    std::string_view title() const { return std::string_view(parts_).substr(alt_end_); }
     bool operator==(const Image&) const = default;
+
+   private:
+    std::string parts_;
+    std::size_t url_end_ = 0;
+    std::size_t alt_end_ = 0;
   };
 
   std::variant<Heading, Paragraph, CodeBlock, Quote, List, Rule, Table, Image> value;

@@ -34,7 +34,7 @@ std::uint64_t color_bits(Color32 c) {
 }
 
 // Long runs of flowing text only (links are widgets of their own).
-bool keepable(const std::vector<Span>& spans) {
+bool keepable(const Runs& spans) {
   std::size_t bytes = 0;
   for (const Span& span : spans) {
     if (span.link) return false;
@@ -43,7 +43,7 @@ bool keepable(const std::vector<Span>& spans) {
   return bytes >= kLongBlockBytes;
 }
 
-std::vector<std::string_view> span_texts(const std::vector<Span>& spans) {
+std::vector<std::string_view> span_texts(const Runs& spans) {
   std::vector<std::string_view> texts;
   texts.reserve(spans.size() + 1);
   for (const Span& span : spans) texts.push_back(span.text);
@@ -142,12 +142,12 @@ struct BlockPainter {
 
   void operator()(const Block::Image& b) const {
     ui::add_space(ctx, 8);
-    const std::string uri = picture_uri(b.url, base);
+    const std::string uri = picture_uri(b.url(), base);
     ui::PictureOptions options;
     options.max_size = {std::min(ui::available(ctx).x, kPictureMaxWidth), -1};
     options.rounding = 8;
-    options.alt_text = b.alt.empty() ? b.title : b.alt;
-    options.hover_text = b.title;
+    options.alt_text = b.alt().empty() ? b.title() : b.alt();
+    options.hover_text = b.title();
     ui::picture(ctx, uri, options);
     ui::add_space(ctx, 8);
   }

@@ -33,7 +33,7 @@ std::uint64_t layout_key(ui::Context& ctx, float body_size, const BaseFolder& ba
 bool settled(ui::Context& ctx, const Block& block, const BaseFolder& base) {
   const auto* image = std::get_if<Block::Image>(&block.value);
   if (image == nullptr) return true;
-  return ctx.pictures().get(ctx.textures(), picture_uri(image->url, base), {0, 0}).state != ui::PictureState::Loading;
+  return ctx.pictures().get(ctx.textures(), picture_uri(image->url(), base), {0, 0}).state != ui::PictureState::Loading;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace ondrel {
 namespace {
 
-Block paragraph(std::vector<Span> spans) { return Block{Block::Paragraph{std::move(spans)}}; }
+Block paragraph(std::initializer_list<Span> spans) { return Block{Block::Paragraph{Runs(spans)}}; }
 Block quote(std::vector<Block> blocks) { return Block{Block::Quote{std::move(blocks)}}; }
 
 TEST(BlockHash, EqualBlocksAgreeAndEveryDrawnDifferenceShows) {
@@ -17,7 +17,7 @@ TEST(BlockHash, EqualBlocksAgreeAndEveryDrawnDifferenceShows) {
       paragraph({Span{"ab", std::nullopt, true}, Span{"c"}}),
       paragraph({Span{"ab", std::nullopt, false, true}, Span{"c"}}),
       paragraph({Span{"ab", std::nullopt, false, false, true}, Span{"c"}}),
-      paragraph({Span{"ab", std::string("")}, Span{"c"}}),  // a link, even an empty one
+      paragraph({Span{"ab", std::string_view("")}, Span{"c"}}),  // a link, even an empty one
       Block{Block::Heading{"abc", 1}},
       Block{Block::List{{{Span{"ab"}, Span{"c"}}}, false}},
       quote({paragraph({Span{"ab"}, Span{"c"}})}),

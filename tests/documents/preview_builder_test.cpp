@@ -6,20 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "support/span_printing.hpp"
+
 namespace ondrel {
 
 // Readable failures: gtest would otherwise print the blocks as raw bytes.
-void PrintTo(const Span& span, std::ostream* out) {
-  *out << '"' << span.text << '"';
-  if (span.link) *out << "->" << *span.link;
-  if (span.bold) *out << " bold";
-  if (span.italic) *out << " italic";
-  if (span.code) *out << " code";
-}
 
 void PrintTo(const Block& block, std::ostream* out);
 
-void print_spans(const std::vector<Span>& spans, std::ostream* out) {
+void print_spans(const Runs& spans, std::ostream* out) {
   *out << '[';
   for (const Span& span : spans) {
     PrintTo(span, out);
@@ -58,7 +53,7 @@ void PrintTo(const Block& block, std::ostream* out) {
           }
           *out << '}';
         } else {
-          *out << "Image(" << b.url << ", \"" << b.alt << "\", \"" << b.title << "\")";
+          *out << "Image(" << b.url() << ", \"" << b.alt() << "\", \"" << b.title() << "\")";
         }
       },
       block.value);
@@ -66,23 +61,32 @@ void PrintTo(const Block& block, std::ostream* out) {
 
 namespace {
 
-Span run(std::string text) { return Span{std::move(text)}; }
-Span bold(std::string text) { return Span{std::move(text), std::nullopt, true}; }
-Span italic(std::string text) { return Span{std::move(text), std::nullopt, false, true}; }
-Span code(std::string text) { return Span{std::move(text), std::nullopt, false, false, true}; }
-Span linked(std::string text, std::string url) { return Span{std::move(text), std::move(url)}; }
+// Runs view their texts: these helpers take string literals.
+Span run(std::string_view text) { return Span{text}; }
+Span bold(std::string_view text) { return Span{text, std::nullopt, true}; }
+Span italic(std::string_view text) { return Span{text, std::nullopt, false, true}; }
+Span code(std::string_view text) { return Span{text, std::nullopt, false, false, true}; }
+Span linked(std::string_view text, std::string_view url) { return Span{text, url}; }
 
-Block paragraph(std::vector<Span> spans) { return Block{Block::Paragraph{std::move(spans)}}; }
+Runs runs(const std::vector<Span>& spans) {
+  Runs out;
+  for (const Span& span : spans) out.push_back(span);
+  return out;
+}
+
+Block paragraph(const std::vector<Span>& spans) { return Block{Block::Paragraph{runs(spans)}}; }
 Block heading(std::string text, unsigned level) { return Block{Block::Heading{std::move(text), level}}; }
 Block code_block(std::string text) { return Block{Block::CodeBlock{std::move(text)}}; }
 Block quote(std::vector<Block> blocks) { return Block{Block::Quote{std::move(blocks)}}; }
-Block list(std::vector<std::vector<Span>> items, bool ordered = false) {
-  return Block{Block::List{std::move(items), ordered}};
+Block list(const std::vector<std::vector<Span>>& items, bool ordered = false) {
+  std::vector<Runs> kept;
+  for (const auto& item : items) kept.push_back(runs(item));
+  return Block{Block::List{std::move(kept), ordered}};
 }
 Block rule() { return Block{Block::Rule{}}; }
 Block table(std::vector<std::vector<std::string>> rows) { return Block{Block::Table{std::move(rows)}}; }
 Block image(std::string url, std::string alt, std::string title = {}) {
-  return Block{Block::Image{std::move(url), std::move(alt), std::move(title)}};
+  return Block{Block::Image{url, alt, title}};
 }
 
 struct Case {
@@ -126,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"code inside a link has no link", "[a `c` b](https://x.org)\n",
              {paragraph({linked("a ", "https://x.org"), code("c"), linked(" b", "https://x.org")})}},
         Case{"code run is never styled", "**`c`**\n", {paragraph({code("c")})}},
-        Case{"link in a heading is plain text, code counts", "# [a](u) `c`\n", {heading("a c", 1)}}),
+        Case{"link in a heading is plain text, code counts", "# [a](u) `c`\n", {heading("a c", 1)}},
+        Case{"one link over runs of other styles", "[a **b** *c*](u) [d](u)\n",
+             {paragraph({linked("a ", "u"), Span{"b", "u", true}, linked(" ", "u"), Span{"c", "u", false, true},
+                         run(" "), linked("d", "u")})}},
+        Case{"an empty destination is still a link", "[a]() [b](<>)\n",
+             {paragraph({linked("a", ""), run(" "), linked("b", "")})}},
+        Case{"runs end at multi-byte characters", "中**文**[字](例)😀\n",
+             {paragraph({run("中"), bold("文"), linked("字", "例"), run("😀")})}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
