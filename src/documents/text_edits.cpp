@@ -11,9 +11,22 @@ namespace {
 constexpr std::size_t kKeptEdits = 64;
 
 // Notes an edit of `app.document` under the revision it made (already bumped).
-void note_edit(App& app, const TextEdit& edit) {
+void note_edit(App& app, const TextEdit& edit, std::optional<std::string> removed_bytes) {
   if (app.edits.size() >= kKeptEdits) app.edits.erase(app.edits.begin());
-  app.edits.push_back({app.revision, edit});
+  app.edits.push_back({app.revision, edit, std::move(removed_bytes)});
+}
+
+// The log's edits since revision `seen`; none when not every revision
+// since left its edit here.
+std::optional<std::vector<RevisionEdit>::const_iterator> first_since(const App& app, std::uint64_t seen) {
+  if (seen >= app.revision) return std::nullopt;
+  const auto first = std::find_if(app.edits.begin(), app.edits.end(),
+                                  [&](const RevisionEdit& e) { return e.revision > seen; });
+  // Each revision leaves one edit, in growing order: all are here when the
+  // log holds as many since `seen` as revisions passed, ending at this one.
+  const auto count = static_cast<std::uint64_t>(app.edits.end() - first);
+  if (first == app.edits.end() || first->revision != seen + 1 || count != app.revision - seen) return std::nullopt;
+  return first;
 }
 
 }  // namespace
@@ -28,10 +41,12 @@ void replace_document(App& app, std::string text) {
   app.editor_takes_selection = true;
 }
 
-void splice_document(App& app, std::size_t at, std::size_t removed, std::string_view inserted) {
+void splice_document(App& app, std::size_t at, std::size_t removed, std::string_view inserted, SplicedBy by) {
+  std::optional<std::string> removed_bytes;
+  if (by == SplicedBy::Command) removed_bytes = app.document.substr(at, removed);
   app.document.replace(at, removed, inserted);
   ++app.revision;
-  note_edit(app, {at, removed, inserted.size()});
+  note_edit(app, {at, removed, inserted.size()}, std::move(removed_bytes));
   app.dirty = true;
 }
 
@@ -40,16 +55,30 @@ bool edit_fits(const TextEdit& edit, std::size_t before, std::size_t after) {
 }
 
 std::optional<TextEdit> edit_since(const App& app, std::uint64_t seen) {
-  if (seen >= app.revision) return std::nullopt;
-  const auto first = std::find_if(app.edits.begin(), app.edits.end(),
-                                  [&](const RevisionEdit& e) { return e.revision > seen; });
-  // Each revision leaves one edit, in growing order: all are here when the
-  // log holds as many since `seen` as revisions passed, ending at this one.
-  const auto count = static_cast<std::uint64_t>(app.edits.end() - first);
-  if (first == app.edits.end() || first->revision != seen + 1 || count != app.revision - seen) return std::nullopt;
-  TextEdit edit = first->edit;
-  for (auto it = first + 1; it != app.edits.end(); ++it) edit = then(edit, it->edit);
+  const auto first = first_since(app, seen);
+  if (!first) return std::nullopt;
+  TextEdit edit = (*first)->edit;
+  for (auto it = *first + 1; it != app.edits.end(); ++it) edit = then(edit, it->edit);
   return edit;
+}
+
+std::optional<TakenEdit> take_edit_since(App& app, std::uint64_t seen) {
+  const auto first = first_since(app, seen);
+  if (!first) return std::nullopt;
+  const auto begin = app.edits.begin() + (*first - app.edits.cbegin());
+  if (!std::all_of(begin, app.edits.end(), [](const RevisionEdit& e) { return e.removed_bytes.has_value(); })) {
+    return std::nullopt;
+  }
+  const std::optional<TextEdit> whole = edit_since(app, seen);
+  // The old bytes of the whole edit: its new ones, with the edits taken back
+  // from the latest; each lies inside the whole one.
+  std::string old = app.document.substr(whole->at, whole->inserted);
+  for (auto it = app.edits.end(); it != begin;) {
+    --it;
+    old.replace(it->edit.at - whole->at, it->edit.inserted, *it->removed_bytes);
+    it->removed_bytes.reset();
+  }
+  return TakenEdit{*whole, std::move(old)};
 }
 
 TextEdit then(const TextEdit& first, const TextEdit& second) {

@@ -162,6 +162,9 @@ struct TextEdit {
 struct RevisionEdit {
   std::uint64_t revision = 0;
   TextEdit edit;
+  // The bytes an edit from outside the editor removed, until the editor takes
+  // them into its undo history; the editor keeps its own edits itself.
+  std::optional<std::string> removed_bytes;
 };
 
 struct App {

@@ -46,7 +46,12 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   app.editor_history_reset = app.editor_takes_selection = app.editor_takes_keyboard = false;
   options.revision = &app.revision;
   options.splice = [&app](std::size_t at, std::size_t removed, std::string_view inserted) {
-    splice_document(app, at, removed, inserted);
+    splice_document(app, at, removed, inserted, SplicedBy::Editor);
+  };
+  options.edits_since = [&app](std::uint64_t since) -> std::optional<ui::OutsideEdit> {
+    std::optional<TakenEdit> taken = take_edit_since(app, since);
+    if (!taken) return std::nullopt;
+    return ui::OutsideEdit{taken->edit.at, std::move(taken->removed), taken->edit.inserted};
   };
   const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, app.document, options);
   ui::end_region(ctx);

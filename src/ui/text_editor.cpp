@@ -190,8 +190,8 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   s.widths = GlyphWidths(font, options.font.size, &ctx.fonts());
   // A counted text that kept its count and size is the one seen last.
   bool replaced = false;
-  if (options.revision == nullptr || s.seen_revision != *options.revision || text.size() != s.seen.size()) {
-    replaced = f.sync_outside_change(key);
+  if (options.revision == nullptr || s.seen_revision != *options.revision || text.size() != s.seen_size) {
+    replaced = f.sync_outside_change(key, options.revision != nullptr ? options.edits_since : OutsideEdits{});
   }
   f.lay_out(key);
   take_owner_requests(f, options, replaced, r);

@@ -8,9 +8,10 @@
 // edit: line ends stay as they are, characters above U+FFFF stay intact and
 // draw with the faces' own glyphs (ui/text_glyphs.hpp).
 //
-// The text may be replaced by its owner between frames. The editor keeps a
-// copy of the text as it last saw it; a difference is taken as one
-// replacement of the differing middle. The cursor keeps its character
+// The text may be replaced by its owner between frames. An owner that keeps
+// books of its edits tells the editor what it changed (`edits_since`);
+// otherwise the editor keeps a copy of the text as it last saw it, and a
+// difference is taken as one replacement of the differing middle. The cursor keeps its character
 // positions (clamped) unless the owner hands it a selection, the layout is
 // redone only for the paragraphs touched, and the replacement joins the undo
 // history, so undo steps back over it too instead of applying stale edits,
@@ -38,6 +39,15 @@ namespace ui {
 
 using TextSplice = std::function<void(std::size_t at, std::size_t removed, std::string_view inserted)>;
 
+// The owner's change of the text since a count of its changes: the bytes
+// `removed` at `at` gave way to `inserted` bytes, which the text now holds.
+struct OutsideEdit {
+  std::size_t at = 0;
+  std::string removed;
+  std::size_t inserted = 0;
+};
+using OutsideEdits = std::function<std::optional<OutsideEdit>(std::uint64_t since)>;
+
 struct TextEditorOptions {
   FontSpec font;
   ImU32 text_color = 0;  // 0: the style's text colour
@@ -60,6 +70,11 @@ struct TextEditorOptions {
   bool claim_below = false;
   // The owner's change counter of the text; its `splice` bumps it.
   const std::uint64_t* revision = nullptr;
+  // With `revision`: the owner's changes since the count the editor saw last,
+  // as one edit, asked for once; none when its books cannot tell, and then
+  // the changed text is taken whole, with no undo step back over it. The
+  // editor then keeps no copy of the text.
+  OutsideEdits edits_since;
   // Replaces bytes [at, at + removed) of the text by `inserted`; it must
   // change the text exactly so. None: the editor changes the text itself.
   TextSplice splice;

@@ -86,29 +86,40 @@ std::size_t TextEditorState::memory_bytes() const {
   return sizeof(*this) + seen.capacity() + layout.memory_bytes() + history.memory_bytes() + hint_noted.capacity();
 }
 
-bool EditorFrame::sync_outside_change(const LayoutKey& key) {
-  if (!s_.synced) {
-    s_.seen = text_;
+bool EditorFrame::sync_outside_change(const LayoutKey& key, const OutsideEdits& edits_since) {
+  const bool told = static_cast<bool>(edits_since);
+  if (!s_.synced || told == s_.copy_kept) {
+    // The first look, or the owner began or stopped telling its edits.
+    const bool first = !s_.synced;
+    s_.copy_kept = !told;
+    s_.seen = told ? std::string() : text_;
+    s_.seen_size = text_.size();
     s_.synced = true;
-    ctx_.fonts().note_text(text_, {key.family, key.size});
-    return false;
+    if (first) {
+      ctx_.fonts().note_text(text_, {key.family, key.size});
+      return false;
+    }
+    take_untold_change(key);
+    return true;
   }
-  if (text_ == s_.seen) return false;
-  const std::string& old = s_.seen;
-  const std::size_t prefix = common_prefix(old, text_);
-  const std::size_t suffix = common_suffix(old, text_, std::min(old.size(), text_.size()) - prefix);
-  const std::size_t removed = old.size() - prefix - suffix;
-  const std::size_t inserted = text_.size() - prefix - suffix;
+  if (!told && text_ == s_.seen) return false;
+  std::optional<OutsideEdit> change = outside_edit(edits_since);
+  if (!change) {
+    take_untold_change(key);
+    return true;
+  }
 
   EditRecord r;
-  r.byte = prefix;
-  r.removed = old.substr(prefix, removed);
-  r.inserted = text_.substr(prefix, inserted);
+  r.byte = change->at;
+  r.removed = std::move(change->removed);
+  r.inserted = text_.substr(change->at, change->inserted);
+  if (r.removed == r.inserted) return false;  // the same bytes again: nothing to take back
   r.before = {s_.anchor, s_.cursor};
   r.kind = EditKind::Outside;
-  s_.seen.replace(prefix, removed, r.inserted);
+  if (s_.copy_kept) s_.seen.replace(r.byte, r.removed.size(), r.inserted);
+  s_.seen_size = text_.size();
   if (key == s_.key) {
-    s_.layout.update(text_, prefix, removed, inserted, s_.widths, key.wrap_width);
+    s_.layout.update(text_, r.byte, r.removed.size(), r.inserted.size(), s_.widths, key.wrap_width);
   } else {
     if (key.family != s_.key.family || key.size != s_.key.size) ctx_.fonts().note_text(text_, {key.family, key.size});
     s_.key = key;
@@ -124,6 +135,38 @@ bool EditorFrame::sync_outside_change(const LayoutKey& key) {
   s_.at_line_end = false;
   s_.preferred_x.reset();
   return true;
+}
+
+std::optional<OutsideEdit> EditorFrame::outside_edit(const OutsideEdits& edits_since) const {
+  if (!edits_since) {
+    const std::string& old = s_.seen;
+    const std::size_t prefix = common_prefix(old, text_);
+    const std::size_t suffix = common_suffix(old, text_, std::min(old.size(), text_.size()) - prefix);
+    const std::size_t removed = old.size() - prefix - suffix;
+    return OutsideEdit{prefix, old.substr(prefix, removed), text_.size() - prefix - suffix};
+  }
+  if (!s_.seen_revision) return std::nullopt;
+  std::optional<OutsideEdit> told = edits_since(*s_.seen_revision);
+  // What does not fit the sizes is no account of this text.
+  if (!told || told->at + told->removed.size() > s_.seen_size ||
+      s_.seen_size - told->removed.size() + told->inserted != text_.size()) {
+    return std::nullopt;
+  }
+  return told;
+}
+
+void EditorFrame::take_untold_change(const LayoutKey& key) {
+  s_.seen_size = text_.size();
+  s_.key = key;
+  s_.layout.build(text_, s_.widths, key.wrap_width);
+  ctx_.fonts().note_text(text_, {key.family, key.size});
+  s_.anchor = normalized(s_.anchor);
+  s_.cursor = normalized(s_.cursor);
+  // Its entries would step back over bytes they do not describe.
+  s_.history.clear();
+  s_.merge_open = false;
+  s_.at_line_end = false;
+  s_.preferred_x.reset();
 }
 
 void EditorFrame::lay_out(const LayoutKey& key) {
@@ -262,7 +305,8 @@ void EditorFrame::replace_bytes(std::size_t a, std::size_t b, std::string_view w
   } else {
     text_.replace(a, b - a, with);
   }
-  s_.seen.replace(a, b - a, with);
+  if (s_.copy_kept) s_.seen.replace(a, b - a, with);
+  s_.seen_size = text_.size();
   s_.layout.update(text_, a, b - a, with.size(), s_.widths, s_.key.wrap_width);
   ctx_.fonts().note_text(with, {s_.key.family, s_.key.size});
 }

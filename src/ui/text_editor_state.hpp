@@ -26,7 +26,9 @@ struct LayoutKey {
 };
 
 struct TextEditorState {
-  std::string seen;  // the text as the editor last saw it
+  std::string seen;  // the text as the editor last saw it, unless the owner tells its edits
+  std::size_t seen_size = 0;
+  bool copy_kept = false;  // `seen` holds the text
   bool synced = false;
   std::optional<std::uint64_t> seen_revision;  // the owner's count when it did
   TextLayout layout;
@@ -71,7 +73,7 @@ class EditorFrame {
 
   // Takes in a replacement the owner made since the last frame; true when
   // there was one. The state's widths must already be those of `key`.
-  bool sync_outside_change(const LayoutKey& key);
+  bool sync_outside_change(const LayoutKey& key, const OutsideEdits& edits_since);
   void lay_out(const LayoutKey& key);
 
   // --- positions (character indices) ---
@@ -109,6 +111,10 @@ class EditorFrame {
   bool merge(std::size_t a, std::size_t b, const std::string& removed, std::string_view with, EditKind kind,
              std::size_t after);
   bool step_history(bool back);
+  // The owner's change, as one edit; none when it cannot be told.
+  std::optional<OutsideEdit> outside_edit(const OutsideEdits& edits_since) const;
+  // Lays out the text again whole after a change nobody could tell.
+  void take_untold_change(const LayoutKey& key);
   std::size_t normalized(std::size_t ch) const;  // never between CR and LF
 
   Context& ctx_;

@@ -75,6 +75,43 @@ TEST(TextEdits, AnEditSinceIsKnownOnlyWhenEveryRevisionLeftOne) {
   EXPECT_FALSE(edit_since(app, r + 3));
 }
 
+// The bytes the commands removed come back as the old middle of their edit
+// as one, and leave the log with it.
+TEST(TextEdits, TakenEditsGiveTheBytesTheyRemoved) {
+  std::mt19937 rng(18);
+  for (int round = 0; round < 200; ++round) {
+    App app;
+    replace_document(app, std::string(1 + rng() % 40, 'a') + "xyz");
+    const std::string start = app.document;
+    const std::uint64_t seen = app.revision;
+    for (int step = 0; step < 1 + static_cast<int>(rng() % 5); ++step) {
+      const std::size_t at = rng() % (app.document.size() + 1);
+      const std::size_t removed = rng() % (app.document.size() - at + 1);
+      splice_document(app, at, removed, std::string(rng() % 6, static_cast<char>('b' + step)));
+    }
+    const std::optional<TakenEdit> taken = take_edit_since(app, seen);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->edit, edit_since(app, seen));
+    std::string back = app.document;
+    back.replace(taken->edit.at, taken->edit.inserted, taken->removed);
+    EXPECT_EQ(back, start);
+    EXPECT_FALSE(take_edit_since(app, seen));  // taken once
+    EXPECT_EQ(edit_since(app, seen), taken->edit);  // the edits themselves stay
+  }
+}
+
+TEST(TextEdits, TheEditorsOwnEditsKeepNoBytes) {
+  App app;
+  replace_document(app, "abc");
+  const std::uint64_t seen = app.revision;
+  splice_document(app, 1, 1, "", SplicedBy::Editor);
+  EXPECT_FALSE(app.edits.back().removed_bytes);
+  EXPECT_FALSE(take_edit_since(app, seen));
+  splice_document(app, 0, 1, "X");
+  EXPECT_EQ(take_edit_since(app, seen + 1)->removed, "a");
+  EXPECT_FALSE(take_edit_since(app, seen - 1));  // the replacement left none
+}
+
 TEST(TextEdits, OnlyTheLatestRevisionsAreKept) {
   App app;
   for (int i = 0; i < 200; ++i) splice_document(app, 0, 0, "ab");

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/utf8.hpp"
@@ -461,6 +463,59 @@ TEST_F(Editor, TextReplacedByItsOwnerIsTakenAsItIs) {
   EXPECT_TRUE(r.changed);
   key(GLFW_KEY_Z, kModCtrl);
   EXPECT_EQ(text, "hello world");
+}
+
+// An owner that keeps books of its edits tells the editor what it changed:
+// the editor keeps no copy of the text, and undo steps back over the
+// owner's edit as one step.
+TEST_F(Editor, AnOwnerThatTellsItsEditsIsFollowedByThem) {
+  std::uint64_t revision = 1;
+  std::uint64_t told_since = 0;
+  std::optional<OutsideEdit> told;  // what the owner changed since `told_since`
+  int asked = 0;
+  options.revision = &revision;
+  options.splice = [&](std::size_t at, std::size_t removed, std::string_view inserted) {
+    text.replace(at, removed, inserted);
+    ++revision;
+  };
+  options.edits_since = [&](std::uint64_t since) -> std::optional<OutsideEdit> {
+    ++asked;
+    if (since != told_since) return std::nullopt;
+    return std::exchange(told, std::nullopt);
+  };
+  text = "hello world";
+  settle();
+  click_at(11);
+  type("!");
+  EXPECT_EQ(text, "hello world!");
+  EXPECT_EQ(asked, 0);  // its own edits need no telling
+  EXPECT_TRUE(state->seen.empty());
+
+  told_since = revision;  // between frames the owner puts "world" in bold
+  text.replace(6, 5, "**world**");
+  ++revision;
+  told = OutsideEdit{6, "world", 9};
+  frame();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(r.changed);
+  key(GLFW_KEY_Z, kModCtrl);
+  EXPECT_EQ(text, "hello world!");
+  key(GLFW_KEY_Z, kModCtrl);
+  EXPECT_EQ(text, "hello world");
+  key(GLFW_KEY_Y, kModCtrl);
+  key(GLFW_KEY_Y, kModCtrl);
+  EXPECT_EQ(text, "hello **world**!");
+
+  // A change it cannot tell is taken whole, with no step back over it.
+  text = "other\ntext";
+  ++revision;
+  frame();
+  EXPECT_EQ(state->layout.line_count(), 2u);
+  EXPECT_EQ(state->layout.char_count(), 10u);
+  key(GLFW_KEY_Z, kModCtrl);
+  EXPECT_EQ(text, "other\ntext");
+  EXPECT_FALSE(r.changed);
+  EXPECT_TRUE(state->seen.empty());
 }
 
 TEST_F(Editor, TheOwnerCanStartANewHistoryWithItsReplacement) {
