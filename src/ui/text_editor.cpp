@@ -155,16 +155,21 @@ void keep_cursor_visible(EditorFrame& f, const EditorPlacement& g) {
   s.page_scroll = 0;
 }
 
-// The blink, while focused only: an unfocused editor asks for no frames.
+// The blink, while focused only and for a while after the caret last moved:
+// an unfocused or idle editor asks for no frames.
 bool cursor_shown(Context& ctx, TextEditorState& s) {
   if (!s.focused) return false;
-  const double on = ctx.style().cursor_blink_on, off = ctx.style().cursor_blink_off;
+  const StyleExtras& style = ctx.style();
+  const double on = style.cursor_blink_on, off = style.cursor_blink_off, timeout = style.cursor_blink_timeout;
   if (on <= 0 || off <= 0) return true;
-  const double period = on + off;
   const double since = std::max(0.0, ctx.time() - s.blink_start);
+  if (timeout > 0 && since >= timeout) return true;
+  const double period = on + off;
   const double cycles = std::floor(since / period);
   const bool visible = since - cycles * period < on;
-  const double due = s.blink_start + cycles * period + (visible ? on : period);
+  double due = s.blink_start + cycles * period + (visible ? on : period);
+  // One more frame when the blink ends, to show a caret that was hidden.
+  if (timeout > 0) due = std::min(due, s.blink_start + timeout);
   if (due != s.blink_due) {
     ctx.request_repaint_after(due - ctx.time());
     s.blink_due = due;

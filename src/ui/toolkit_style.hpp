@@ -82,6 +82,9 @@ struct StyleExtras {
   Stroke text_cursor{2.0f, IM_COL32(21, 166, 74, 255)};
   float cursor_blink_on = 0.5f;   // seconds visible
   float cursor_blink_off = 0.5f;  // seconds hidden
+  // Seconds after the caret last moved until it stops blinking and stays
+  // shown, as the desktop's own text fields do: an idle window costs nothing.
+  float cursor_blink_timeout = 5.0f;
   ImU32 separator_color = IM_COL32(221, 225, 230, 255);
   ScrollStyle scroll;
   bool striped_rows = false;

@@ -442,6 +442,37 @@ TEST_F(Editor, BlinksOnlyWhileFocused) {
   EXPECT_FALSE(h.ctx.next_timed_repaint());
 }
 
+// Whether the last frame drew the caret: a rectangle in the caret's colour.
+bool caret_drawn(const ui::Context& ctx) {
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int i = 0; data != nullptr && i < data->CmdListsCount; ++i)
+    for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
+      if (v.col == ctx.style().text_cursor.color) return true;
+  return false;
+}
+
+TEST_F(Editor, StopsBlinkingWithTheCaretShownOnceItRests) {
+  text = "abc";
+  settle();
+  click_at(1);
+  // The blink's own frames, each when it asks for one, until it asks no more.
+  double waited = 0;
+  int frames = 0;
+  while (const auto next = h.ctx.next_timed_repaint()) {
+    frame(static_cast<float>(*next));
+    waited += *next;
+    ASSERT_LT(++frames, 100);
+  }
+  EXPECT_NEAR(waited, h.ctx.style().cursor_blink_timeout, 0.05);
+  EXPECT_GT(frames, 5);  // it did blink first
+  EXPECT_TRUE(caret_drawn(h.ctx));
+  frame(10.0f);
+  EXPECT_FALSE(h.ctx.next_timed_repaint());
+  EXPECT_TRUE(caret_drawn(h.ctx));
+  key(GLFW_KEY_RIGHT);  // a moved caret blinks again
+  EXPECT_TRUE(h.ctx.next_timed_repaint());
+}
+
 TEST_F(Editor, TextReplacedByItsOwnerIsTakenAsItIs) {
   text = "hello world";
   settle();
