@@ -70,7 +70,7 @@ std::vector<Segment> segments_of(std::string_view piece, std::size_t offset, con
     const bool known = b.line >= 1 && b.line > last_line;
     const auto line = static_cast<std::size_t>(std::max(b.line, 1));
     s.start = known ? offset + starts[std::min(line, starts.size()) - 1] : (out.empty() ? offset : out.back().start);
-    s.count = b.count;
+    s.count = static_cast<std::uint32_t>(b.count);
     s.end = b.end;
     const bool blank_before = line == 1 ? first_line_fresh : blank_from(piece, starts[std::min(line, starts.size()) - 2]);
     s.fresh_start = known && last_known && blank_before && (line == 1 || ends_surely(before));

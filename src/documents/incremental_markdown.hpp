@@ -61,9 +61,10 @@ class IncrementalMarkdown {
   void reset();
 
   // A top-level block of one of the two parses.
+  // One per top-level block of the document, so kept small.
   struct Segment {
-    std::size_t start = 0;  // byte offset of its first line
-    std::size_t count = 0;  // model entries it gave
+    std::size_t start = 0;    // byte offset of its first line
+    std::uint32_t count = 0;  // model entries it gave (each one at least a few bytes of text)
     markdown::BlockEnd end = markdown::BlockEnd::Open;
     bool fresh_start = false;  // the parser has nothing open at its first line
   };

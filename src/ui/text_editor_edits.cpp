@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "text/utf8.hpp"
 #include "ui/text_editor_state.hpp"
@@ -111,21 +113,22 @@ bool EditorFrame::sync_outside_change(const LayoutKey& key, const OutsideEdits& 
 
   EditRecord r;
   r.byte = change->at;
-  r.removed = std::move(change->removed);
-  r.inserted = text_.substr(change->at, change->inserted);
-  if (r.removed == r.inserted) return false;  // the same bytes again: nothing to take back
+  r.kept = std::move(change->removed);
+  r.in_text = change->inserted;
+  const std::string_view inserted = std::string_view(text_).substr(r.byte, r.in_text);
+  if (r.kept == inserted) return false;  // the same bytes again: nothing to take back
   r.before = {s_.anchor, s_.cursor};
   r.kind = EditKind::Outside;
-  if (s_.copy_kept) s_.seen.replace(r.byte, r.removed.size(), r.inserted);
+  if (s_.copy_kept) s_.seen.replace(r.byte, r.kept.size(), inserted);
   s_.seen_size = text_.size();
   if (key == s_.key) {
-    s_.layout.update(text_, r.byte, r.removed.size(), r.inserted.size(), s_.widths, key.wrap_width);
+    s_.layout.update(text_, r.byte, r.kept.size(), r.in_text, s_.widths, key.wrap_width);
   } else {
     if (key.family != s_.key.family || key.size != s_.key.size) ctx_.fonts().note_text(text_, {key.family, key.size});
     s_.key = key;
     s_.layout.build(text_, s_.widths, key.wrap_width);
   }
-  ctx_.fonts().note_text(r.inserted, {key.family, key.size});
+  ctx_.fonts().note_text(inserted, {key.family, key.size});
   // The owner's change keeps the cursor at its character positions.
   s_.anchor = normalized(s_.anchor);
   s_.cursor = normalized(s_.cursor);
@@ -333,7 +336,7 @@ void EditorFrame::edit(std::size_t from, std::size_t to, std::string_view with, 
   const std::size_t after = normalized(from + utf8::count_chars(with));
   s_.anchor = s_.cursor = after;
   if (!merge(a, b, removed, with, kind, after)) {
-    s_.history.record({a, std::move(removed), std::string(with), before, {after, after}, kind});
+    s_.history.record({a, std::move(removed), with.size(), before, {after, after}, kind});
   }
   changed_ = true;
   s_.merge_open = kind == EditKind::Typing || kind == EditKind::Backspace || kind == EditKind::Delete;
@@ -350,21 +353,25 @@ bool EditorFrame::merge(std::size_t a, std::size_t b, const std::string& removed
   EditRecord* last = s_.history.latest();
   if (!s_.merge_open || last == nullptr || last->kind != kind) return false;
   switch (kind) {
-    case EditKind::Typing:
-      if (a != b || last->byte + last->inserted.size() != a) return false;
-      if (last_is_space(last->inserted) && !first_is_space(with)) return false;
-      last->inserted += with;
+    case EditKind::Typing: {
+      // What the entry typed stands in the text just before this.
+      if (a != b || last->byte + last->in_text != a) return false;
+      if (last_is_space(std::string_view(text_).substr(last->byte, last->in_text)) && !first_is_space(with)) {
+        return false;
+      }
+      last->in_text += with.size();
       break;
+    }
     case EditKind::Backspace:
       if (!with.empty() || b != last->byte) return false;
-      if (first_is_space(last->removed) && !last_is_space(removed)) return false;
-      last->removed.insert(0, removed);
+      if (first_is_space(last->kept) && !last_is_space(removed)) return false;
+      last->kept.insert(0, removed);
       last->byte = a;
       break;
     case EditKind::Delete:
       if (!with.empty() || a != last->byte) return false;
-      if (last_is_space(last->removed) && !first_is_space(removed)) return false;
-      last->removed += removed;
+      if (last_is_space(last->kept) && !first_is_space(removed)) return false;
+      last->kept += removed;
       break;
     default: return false;
   }
@@ -377,18 +384,20 @@ bool EditorFrame::undo() { return step_history(true); }
 bool EditorFrame::redo() { return step_history(false); }
 
 bool EditorFrame::step_history(bool back) {
-  const EditRecord* r = back ? s_.history.next_undo() : s_.history.next_redo();
+  EditRecord* r = back ? s_.history.next_undo() : s_.history.next_redo();
   if (r == nullptr) return false;
-  const std::string& present = back ? r->inserted : r->removed;
-  const std::string& restored = back ? r->removed : r->inserted;
-  // An entry that does not match the text belongs to another text: the
+  // An entry that does not fit the text belongs to another text: the
   // history is dropped rather than applied to bytes it does not describe.
-  if (r->byte > text_.size() || text_.compare(r->byte, present.size(), present) != 0) {
+  if (r->byte > text_.size() || r->in_text > text_.size() - r->byte) {
     s_.history.clear();
     return false;
   }
   const CursorRange cursor = back ? r->before : r->after;
-  replace_bytes(r->byte, r->byte + present.size(), restored);
+  // The sides swap: the text's goes into the entry, the entry's into the text.
+  std::string present = text_.substr(r->byte, r->in_text);
+  const std::string restored = std::exchange(r->kept, std::move(present));
+  r->in_text = restored.size();
+  replace_bytes(r->byte, r->byte + r->kept.size(), restored);
   if (back) s_.history.undone();
   else s_.history.redone();
   select(cursor.anchor, cursor.cursor);

@@ -4,7 +4,7 @@ namespace ui {
 
 namespace {
 
-std::size_t size_of(const EditRecord& r) { return r.removed.size() + r.inserted.size(); }
+std::size_t size_of(const EditRecord& r) { return r.kept.size() + r.in_text; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void UndoHistory::clear() {
 std::size_t UndoHistory::memory_bytes() const {
   std::size_t total = 0;
   for (const auto* list : {&undo_, &redo_}) {
-    for (const EditRecord& r : *list) total += sizeof(EditRecord) + r.removed.capacity() + r.inserted.capacity();
+    for (const EditRecord& r : *list) total += sizeof(EditRecord) + r.kept.capacity();
   }
   return total;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The text editor's undo history: each entry is one replacement of a byte
-// range, so applying it backwards or forwards touches only those bytes.
+// range, so applying it backwards or forwards touches only those bytes. Of
+// its two sides an entry keeps only the one the text does not hold (a paste
+// is not kept twice); undo and redo swap the sides alike.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -24,9 +26,11 @@ enum class EditKind : unsigned char {
 };
 
 struct EditRecord {
-  std::size_t byte = 0;  // where `removed` stood and `inserted` stands
-  std::string removed;
-  std::string inserted;
+  std::size_t byte = 0;  // where the change's two sides stand in turn
+  // The side the text does not hold: the removed bytes while the change is
+  // done (an undo entry), the inserted ones once it is undone (redo).
+  std::string kept;
+  std::size_t in_text = 0;  // the size of the side at `byte` in the text
   CursorRange before;
   CursorRange after;
   EditKind kind = EditKind::Other;
@@ -45,8 +49,8 @@ class UndoHistory {
   EditRecord* latest() { return undo_.empty() ? nullptr : &undo_.back(); }
   void grew(std::size_t bytes);
 
-  const EditRecord* next_undo() const { return undo_.empty() ? nullptr : &undo_.back(); }
-  const EditRecord* next_redo() const { return redo_.empty() ? nullptr : &redo_.back(); }
+  EditRecord* next_undo() { return undo_.empty() ? nullptr : &undo_.back(); }
+  EditRecord* next_redo() { return redo_.empty() ? nullptr : &redo_.back(); }
   void undone();  // moves the latest change to the redo list
   void redone();  // and back
   void clear();

@@ -214,6 +214,43 @@ TEST_F(Editor, UndoTakesBackATypedWordAtATime) {
   EXPECT_EQ(text, "hello worldab");
 }
 
+// An entry keeps only the side of its change the text does not hold, so
+// undo and redo swap the sides: every step must bring back the same bytes.
+TEST_F(Editor, UndoAndRedoSwapTheSidesOfEachChange) {
+  text = "one two three";
+  settle();
+  click_at(4);
+  key(GLFW_KEY_RIGHT, kModCtrl | kModShift);  // "two "
+  ImGui::SetClipboardText(("A" + kEmoji + "\r\nB ").c_str());
+  key(GLFW_KEY_V, kModCtrl);
+  const std::string pasted = "one A" + kEmoji + "\r\nB three";
+  EXPECT_EQ(text, pasted);
+  type("x");
+  key(GLFW_KEY_BACKSPACE);
+  key(GLFW_KEY_BACKSPACE);
+  const std::string erased = "one A" + kEmoji + "\r\nBthree";
+  EXPECT_EQ(text, erased);
+  for (int round = 0; round < 3; ++round) {
+    key(GLFW_KEY_Z, kModCtrl);  // the deletions, as one
+    EXPECT_EQ(text, "one A" + kEmoji + "\r\nB xthree");
+    key(GLFW_KEY_Z, kModCtrl);  // the typing
+    EXPECT_EQ(text, pasted);
+    key(GLFW_KEY_Z, kModCtrl);  // the paste
+    EXPECT_EQ(text, "one two three");
+    EXPECT_EQ(range(), (CursorRange{4, 8}));
+    key(GLFW_KEY_Y, kModCtrl);
+    EXPECT_EQ(text, pasted);
+    key(GLFW_KEY_Y, kModCtrl);
+    key(GLFW_KEY_Y, kModCtrl);
+    EXPECT_EQ(text, erased);
+  }
+  // Typing after a redo still joins its own entry only.
+  type("ab");
+  type("c");
+  key(GLFW_KEY_Z, kModCtrl);
+  EXPECT_EQ(text, erased);
+}
+
 TEST_F(Editor, LineEndsAndCharactersAboveFfffSurviveEditingElsewhere) {
   const std::string original = "a" + kEmoji + "b\r\nc";
   text = original;
