@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Memory of the real program under Xvfb with a large document open and idle,
 # measured from outside: for 1 MB and 10 MB of Markdown, with the preview off
-# and on, the document is pasted into the editor (select all, paste), and
+# and on, the document is pasted into the editor (select all, paste) or
+# opened through the system's file dialog (Ctrl+O, its location typed), and
 # once the program is idle its proportional and resident set sizes and its
 # anonymous memory are read. One instance runs at a time.
 # Usage: bash bench/document_memory.sh PATH/TO/ondrel
@@ -30,8 +31,32 @@ wait_idle() {
   done
 }
 
+# Answers the open dialog with the path $1 (Ctrl+L opens GTK's location entry).
+answer_open_dialog() {
+  local dialog=""
+  for _ in $(seq 1 100); do
+    dialog=$(xdotool search --name "^Open File\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { echo "no open dialog appeared" >&2; exit 1; }
+  sleep 0.5
+  xdotool windowactivate --sync "$dialog"
+  xdotool key --clearmodifiers ctrl+l
+  sleep 0.3
+  xdotool type --delay 20 "$1"
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 1 50); do
+    xdotool search --name "^Open File\$" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+}
+
+# $1 bytes, $2 the preview shown (true/false), $3 how the document comes in
+# (paste/open).
 measure() {
-  local size=$1 preview=$2
+  local size=$1 preview=$2 road=$3
   rm -rf "$WORK/home"
   mkdir -p "$WORK/home/config/ondrel"
   export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/config XDG_STATE_HOME=$WORK/home/state
@@ -42,23 +67,30 @@ measure() {
   APP_PID=$!
   find_window Ondrel
   sleep 1
-  xclip -selection clipboard -i "$WORK/doc.md" &
-  CLIP_PID=$!
-  sleep 0.5
-  xdotool windowactivate --sync "$WINDOW"
-  xdotool mousemove --window "$WINDOW" 500 200 click 1
-  xdotool key --clearmodifiers ctrl+a ctrl+v
+  if [ "$road" = paste ]; then
+    xclip -selection clipboard -i "$WORK/doc.md" &
+    CLIP_PID=$!
+    sleep 0.5
+    xdotool windowactivate --sync "$WINDOW"
+    xdotool mousemove --window "$WINDOW" 500 200 click 1
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+  else
+    xdotool windowactivate --sync "$WINDOW" key --clearmodifiers ctrl+o
+    answer_open_dialog "$WORK/doc.md"
+  fi
   sleep 2
   wait_idle "$APP_PID"
   read -r pss rss anon < <(memory "$APP_PID")
-  echo "$((size / 1000000)) MB, preview $preview: PSS $pss MB, RSS $rss MB, anonymous $anon MB"
+  echo "$((size / 1000000)) MB $road, preview $preview: PSS $pss MB, RSS $rss MB, anonymous $anon MB"
   kill "$APP_PID"
   wait "$APP_PID" 2>/dev/null || true
   APP_PID=""
-  kill "$CLIP_PID" 2>/dev/null || true
+  if [ -n "$CLIP_PID" ]; then kill "$CLIP_PID" 2>/dev/null || true; fi
   CLIP_PID=""
 }
 
-for size in 1000000 10000000; do
-  for preview in false true; do measure "$size" "$preview"; done
+for road in paste open; do
+  for size in 1000000 10000000; do
+    for preview in false true; do measure "$size" "$preview" "$road"; done
+  done
 done

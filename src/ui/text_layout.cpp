@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <type_traits>
 
 #include "text/utf8.hpp"
 
@@ -57,8 +59,9 @@ bool joins_previous(char32_t c) {
 
 // Wraps one paragraph [pos, end) (no line feed inside) into `out`; returns
 // the character index after its last character.
+template <class Lines>
 std::size_t wrap_paragraph(std::string_view text, std::size_t pos, std::size_t end, std::size_t ch,
-                           const GlyphWidths& widths, float wrap_width, std::vector<VisualLine>& out) {
+                           const GlyphWidths& widths, float wrap_width, Lines& out) {
   out.push_back({pos, ch});
   std::size_t line_start = pos;
   float x = 0;
@@ -100,8 +103,9 @@ std::size_t wrap_paragraph(std::string_view text, std::size_t pos, std::size_t e
 // Lays out the paragraphs of [start, end) (start begins a paragraph, end is
 // after a line feed or the text's end). `to_end`: nothing follows, so a text
 // ending with a line feed gets its empty last line.
+template <class Lines>
 std::size_t wrap_range(std::string_view text, std::size_t start, std::size_t end, std::size_t ch, bool to_end,
-                       const GlyphWidths& widths, float wrap_width, std::vector<VisualLine>& out) {
+                       const GlyphWidths& widths, float wrap_width, Lines& out) {
   std::size_t p = start;
   while (p < end) {
     std::size_t para_end = text.find('\n', p);
@@ -163,8 +167,81 @@ bool can_break_between(char32_t before, char32_t after) {
          !among(kNoBreakAfter, before);
 }
 
+void LineStarts::clear(std::size_t text_size) {
+  narrow_.clear();
+  wide_lines_.clear();
+  wide_ = text_size > std::numeric_limits<std::uint32_t>::max();
+}
+
+void LineStarts::fit(std::size_t text_size) {
+  if (wide_ || text_size <= std::numeric_limits<std::uint32_t>::max()) return;
+  wide_lines_.reserve(narrow_.size());
+  for (const auto& l : narrow_) wide_lines_.push_back({l.byte, l.ch});
+  narrow_ = {};
+  wide_ = true;
+}
+
+void LineStarts::push_back(const VisualLine& line) {
+  if (wide_) {
+    wide_lines_.push_back({line.byte, line.ch});
+  } else {
+    narrow_.push_back({static_cast<std::uint32_t>(line.byte), static_cast<std::uint32_t>(line.ch)});
+  }
+}
+
+void LineStarts::replace(std::size_t first, std::size_t last, const std::vector<VisualLine>& fresh) {
+  visit([&](auto& lines) {
+    using T = decltype(lines[0].byte);
+    const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(first);
+    const std::size_t common = std::min(last - first, fresh.size());
+    for (std::size_t i = 0; i < common; ++i) begin[static_cast<std::ptrdiff_t>(i)] = {static_cast<T>(fresh[i].byte), static_cast<T>(fresh[i].ch)};
+    if (fresh.size() < last - first) {
+      lines.erase(begin + static_cast<std::ptrdiff_t>(common), lines.begin() + static_cast<std::ptrdiff_t>(last));
+    } else {
+      std::vector<std::remove_reference_t<decltype(lines[0])>> more;
+      more.reserve(fresh.size() - common);
+      for (std::size_t i = common; i < fresh.size(); ++i) more.push_back({static_cast<T>(fresh[i].byte), static_cast<T>(fresh[i].ch)});
+      lines.insert(begin + static_cast<std::ptrdiff_t>(common), more.begin(), more.end());
+    }
+  });
+}
+
+void LineStarts::shift(std::size_t first, std::size_t byte_from, std::size_t byte_to, std::size_t ch_from,
+                       std::size_t ch_to) {
+  visit([&](auto& lines) {
+    using T = decltype(lines[0].byte);
+    for (std::size_t i = first; i < lines.size(); ++i) {
+      lines[i].byte = static_cast<T>(lines[i].byte + byte_to - byte_from);
+      lines[i].ch = static_cast<T>(lines[i].ch + ch_to - ch_from);
+    }
+  });
+}
+
+void LineStarts::shrink_to_fit() {
+  narrow_.shrink_to_fit();
+  wide_lines_.shrink_to_fit();
+}
+
+std::size_t LineStarts::first_after_byte(std::size_t byte, bool at_or_after) const {
+  return visit([&](const auto& lines) {
+    const auto it = at_or_after ? std::lower_bound(lines.begin(), lines.end(), byte,
+                                                   [](const auto& l, std::size_t p) { return l.byte < p; })
+                                : std::upper_bound(lines.begin(), lines.end(), byte,
+                                                   [](std::size_t p, const auto& l) { return p < l.byte; });
+    return static_cast<std::size_t>(it - lines.begin());
+  });
+}
+
+std::size_t LineStarts::first_after_char(std::size_t ch) const {
+  return visit([&](const auto& lines) {
+    const auto it =
+        std::upper_bound(lines.begin(), lines.end(), ch, [](std::size_t c, const auto& l) { return c < l.ch; });
+    return static_cast<std::size_t>(it - lines.begin());
+  });
+}
+
 void TextLayout::build(std::string_view text, const GlyphWidths& widths, float wrap_width) {
-  lines_.clear();
+  lines_.clear(text.size());
   chars_ = wrap_range(text, 0, text.size(), 0, true, widths, wrap_width, lines_);
   lines_.shrink_to_fit();
 }
@@ -172,12 +249,12 @@ void TextLayout::build(std::string_view text, const GlyphWidths& widths, float w
 void TextLayout::update(std::string_view text, std::size_t pos, std::size_t removed, std::size_t inserted,
                         const GlyphWidths& widths, float wrap_width) {
   if (lines_.empty()) return build(text, widths, wrap_width);
+  lines_.fit(text.size());
   const std::size_t old_size = text.size() + removed - inserted;
   // Back to the start of the paragraph that held `pos`: the bytes before
   // `pos` are unchanged, so the old line starts still point at them.
-  const auto after_pos = std::upper_bound(lines_.begin(), lines_.end(), pos,
-                                          [](std::size_t p, const VisualLine& l) { return p < l.byte; });
-  std::size_t first = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, std::distance(lines_.begin(), after_pos) - 1));
+  const std::size_t after_pos = lines_.first_after_byte(pos);
+  std::size_t first = after_pos == 0 ? 0 : after_pos - 1;
   while (first > 0 && text[lines_[first].byte - 1] != '\n') --first;
   const std::size_t start = lines_[first].byte;
 
@@ -188,9 +265,7 @@ void TextLayout::update(std::string_view text, std::size_t pos, std::size_t remo
   const std::size_t end_old = to_end ? old_size : end_new + removed - inserted;
   std::size_t last = lines_.size();
   if (!to_end) {
-    last = static_cast<std::size_t>(std::distance(
-        lines_.begin(), std::lower_bound(lines_.begin(), lines_.end(), end_old,
-                                         [](const VisualLine& l, std::size_t p) { return l.byte < p; })));
+    last = lines_.first_after_byte(end_old, true);
   }
 
   std::vector<VisualLine> fresh;
@@ -199,21 +274,15 @@ void TextLayout::update(std::string_view text, std::size_t pos, std::size_t remo
     chars_ = ch_end;
   } else {
     const std::size_t old_ch = last < lines_.size() ? lines_[last].ch : chars_;
-    for (std::size_t i = last; i < lines_.size(); ++i) {
-      lines_[i].byte = lines_[i].byte + inserted - removed;
-      lines_[i].ch = lines_[i].ch + ch_end - old_ch;
-    }
+    lines_.shift(last, removed, inserted, old_ch, ch_end);
     chars_ = chars_ + ch_end - old_ch;
   }
-  const auto at = lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first),
-                               lines_.begin() + static_cast<std::ptrdiff_t>(last));
-  lines_.insert(at, fresh.begin(), fresh.end());
+  lines_.replace(first, last, fresh);
 }
 
 std::size_t TextLayout::line_of_char(std::size_t ch) const {
-  const auto it = std::upper_bound(lines_.begin(), lines_.end(), ch,
-                                   [](std::size_t c, const VisualLine& l) { return c < l.ch; });
-  return it == lines_.begin() ? 0 : static_cast<std::size_t>(std::distance(lines_.begin(), it)) - 1;
+  const std::size_t after = lines_.first_after_char(ch);
+  return after == 0 ? 0 : after - 1;
 }
 
 std::size_t TextLayout::byte_of_char(std::string_view text, std::size_t ch) const {

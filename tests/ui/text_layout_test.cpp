@@ -120,3 +120,46 @@ TEST(TextLayout, UpdateAfterAnEditEqualsAFreshLayout) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+std::vector<std::pair<std::size_t, std::size_t>> starts_of(const LineStarts& lines) {
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out.emplace_back(lines[i].byte, lines[i].ch);
+  return out;
+}
+
+// Narrow offsets for a text under 4 GiB, wide ones beyond, and a list that
+// widens as its text grows past that keeps its lines: all answer alike.
+TEST(LineStarts, EveryWidthKeepsAndFindsTheSameLines) {
+  constexpr std::size_t kHuge = std::size_t{5} << 30;
+  LineStarts narrow, wide, widened;
+  narrow.clear(100);
+  wide.clear(kHuge);
+  widened.clear(100);
+  for (LineStarts* lines : {&narrow, &wide, &widened}) {
+    for (std::size_t i = 0; i < 6; ++i) lines->push_back({i * 10, i * 8});
+  }
+  widened.fit(kHuge);
+  for (LineStarts* lines : {&narrow, &wide, &widened}) {
+    lines->replace(2, 4, {{20, 16}, {24, 19}, {27, 21}});  // one line more
+    lines->shift(5, 3, 5, 2, 4);                           // two bytes and two characters more after it
+  }
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{0, 0}, {10, 8}, {20, 16}, {24, 19},
+                                                                     {27, 21}, {42, 34}, {52, 42}};
+  for (const LineStarts* lines : {&narrow, &wide, &widened}) {
+    EXPECT_EQ(starts_of(*lines), expected);
+    EXPECT_EQ(lines->first_after_byte(24), 4u);
+    EXPECT_EQ(lines->first_after_byte(24, true), 3u);
+    EXPECT_EQ(lines->first_after_char(20), 4u);
+    EXPECT_EQ(lines->first_after_char(100), 7u);
+  }
+  for (LineStarts* lines : {&narrow, &wide, &widened}) lines->replace(1, 6, {});
+  EXPECT_EQ(starts_of(wide), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}, {52, 42}}));
+  EXPECT_EQ(starts_of(narrow), starts_of(wide));
+  EXPECT_EQ(starts_of(widened), starts_of(wide));
+}
+
+}  // namespace
+}  // namespace ui
