@@ -20,8 +20,8 @@ void note_edit(App& app, const TextEdit& edit, std::optional<std::string> remove
 // since left its edit here.
 std::optional<std::vector<RevisionEdit>::const_iterator> first_since(const App& app, std::uint64_t seen) {
   if (seen >= app.revision) return std::nullopt;
-  const auto first = std::find_if(app.edits.begin(), app.edits.end(),
-                                  [&](const RevisionEdit& e) { return e.revision > seen; });
+  const auto first =
+      std::find_if(app.edits.begin(), app.edits.end(), [&](const RevisionEdit& e) { return e.revision > seen; });
   // Each revision leaves one edit, in growing order: all are here when the
   // log holds as many since `seen` as revisions passed, ending at this one.
   const auto count = static_cast<std::uint64_t>(app.edits.end() - first);

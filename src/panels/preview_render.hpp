@@ -31,8 +31,7 @@ void paragraph_row(ui::Context& ctx, const Runs& spans, float body_size, const P
 void list_item_row(ui::Context& ctx, std::string_view marker, const Runs& spans, float body_size,
                    const Palette& palette);
 // One widget per run; linked runs are hyperlinks that open their destination.
-void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 text_color,
-                  Color32 code_color);
+void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 text_color, Color32 code_color);
 
 void table_grid(ui::Context& ctx, const std::vector<std::vector<std::string>>& rows, float body_size,
                 const Palette& palette);

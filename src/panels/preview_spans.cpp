@@ -21,8 +21,7 @@ ui::FontSpec run_font(const Span& span, float body_size) {
 
 }  // namespace
 
-void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 text_color,
-                  Color32 code_color) {
+void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 text_color, Color32 code_color) {
   for (std::size_t i = 0; i < spans.size(); ++i) {
     const Span span = spans[i];
     if (span.link) {
@@ -31,7 +30,8 @@ void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 
       ImGui::PushID(static_cast<int>(i));
       const ImGuiID id = ImGui::GetID("link");
       ImGui::PopID();
-      if (ui::hyperlink(ctx, span.text, *span.link, {ui::kProportional, body_size}, id).clicked) open_link(std::string(*span.link));
+      if (ui::hyperlink(ctx, span.text, *span.link, {ui::kProportional, body_size}, id).clicked)
+        open_link(std::string(*span.link));
       continue;
     }
     ui::flow_label(ctx, span.text, run_font(span, body_size), to_imgui(span.code ? code_color : text_color));

@@ -191,18 +191,14 @@ void LineStarts::push_back(const VisualLine& line) {
 
 void LineStarts::replace(std::size_t first, std::size_t last, const std::vector<VisualLine>& fresh) {
   visit([&](auto& lines) {
-    using T = decltype(lines[0].byte);
-    const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(first);
-    const std::size_t common = std::min(last - first, fresh.size());
-    for (std::size_t i = 0; i < common; ++i) begin[static_cast<std::ptrdiff_t>(i)] = {static_cast<T>(fresh[i].byte), static_cast<T>(fresh[i].ch)};
-    if (fresh.size() < last - first) {
-      lines.erase(begin + static_cast<std::ptrdiff_t>(common), lines.begin() + static_cast<std::ptrdiff_t>(last));
-    } else {
-      std::vector<std::remove_reference_t<decltype(lines[0])>> more;
-      more.reserve(fresh.size() - common);
-      for (std::size_t i = common; i < fresh.size(); ++i) more.push_back({static_cast<T>(fresh[i].byte), static_cast<T>(fresh[i].ch)});
-      lines.insert(begin + static_cast<std::ptrdiff_t>(common), more.begin(), more.end());
-    }
+    using Line = std::remove_reference_t<decltype(lines[0])>;
+    using T = decltype(Line::byte);
+    std::vector<Line> kept;
+    kept.reserve(fresh.size());
+    for (const VisualLine& l : fresh) kept.push_back({static_cast<T>(l.byte), static_cast<T>(l.ch)});
+    const auto at = lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                lines.begin() + static_cast<std::ptrdiff_t>(last));
+    lines.insert(at, kept.begin(), kept.end());
   });
 }
 

@@ -85,9 +85,7 @@ Block list(const std::vector<std::vector<Span>>& items, bool ordered = false) {
 }
 Block rule() { return Block{Block::Rule{}}; }
 Block table(std::vector<std::vector<std::string>> rows) { return Block{Block::Table{std::move(rows)}}; }
-Block image(std::string url, std::string alt, std::string title = {}) {
-  return Block{Block::Image{url, alt, title}};
-}
+Block image(std::string url, std::string alt, std::string title = {}) { return Block{Block::Image{url, alt, title}}; }
 
 struct Case {
   const char* name;
@@ -123,20 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Inlines, PreviewBuilder,
     testing::Values(
-        Case{"emphasis flags", "*a* **b** ***c***\n",
+        Case{"emphasis flags",
+             "*a* **b** ***c***\n",
              {paragraph({italic("a"), run(" "), bold("b"), run(" "), Span{"c", std::nullopt, true, true}})}},
         Case{"inner emphasis clears the flag", "*a *b* c*\n", {paragraph({italic("a "), italic("b"), run(" c")})}},
         Case{"inner strong clears the flag", "**a **b** c**\n", {paragraph({bold("a "), bold("b"), run(" c")})}},
-        Case{"code inside a link has no link", "[a `c` b](https://x.org)\n",
+        Case{"code inside a link has no link",
+             "[a `c` b](https://x.org)\n",
              {paragraph({linked("a ", "https://x.org"), code("c"), linked(" b", "https://x.org")})}},
         Case{"code run is never styled", "**`c`**\n", {paragraph({code("c")})}},
         Case{"link in a heading is plain text, code counts", "# [a](u) `c`\n", {heading("a c", 1)}},
-        Case{"one link over runs of other styles", "[a **b** *c*](u) [d](u)\n",
+        Case{"one link over runs of other styles",
+             "[a **b** *c*](u) [d](u)\n",
              {paragraph({linked("a ", "u"), Span{"b", "u", true}, linked(" ", "u"), Span{"c", "u", false, true},
                          run(" "), linked("d", "u")})}},
-        Case{"an empty destination is still a link", "[a]() [b](<>)\n",
+        Case{"an empty destination is still a link",
+             "[a]() [b](<>)\n",
              {paragraph({linked("a", ""), run(" "), linked("b", "")})}},
-        Case{"runs end at multi-byte characters", "中**文**[字](例)😀\n",
+        Case{"runs end at multi-byte characters",
+             "中**文**[字](例)😀\n",
              {paragraph({run("中"), bold("文"), linked("字", "例"), run("😀")})}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 

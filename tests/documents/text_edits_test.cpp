@@ -95,7 +95,7 @@ TEST(TextEdits, TakenEditsGiveTheBytesTheyRemoved) {
     std::string back = app.document;
     back.replace(taken->edit.at, taken->edit.inserted, taken->removed);
     EXPECT_EQ(back, start);
-    EXPECT_FALSE(take_edit_since(app, seen));  // taken once
+    EXPECT_FALSE(take_edit_since(app, seen));       // taken once
     EXPECT_EQ(edit_since(app, seen), taken->edit);  // the edits themselves stay
   }
 }

@@ -44,9 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InlineRuns,
     testing::Values(
         Case{"none", {}},
-        Case{"plain and styled", {{"a "}, {"b", std::nullopt, true}, {" c", std::nullopt, false, true}, {"d", {}, false, false, true}}},
+        Case{"plain and styled",
+             {{"a "}, {"b", std::nullopt, true}, {" c", std::nullopt, false, true}, {"d", {}, false, false, true}}},
         Case{"a link shared by runs of other styles",
-             {{"x "}, {"a", "https://x.org", true}, {" b", "https://x.org"}, {"c", "https://x.org", false, true}, {" y"}}},
+             {{"x "},
+              {"a", "https://x.org", true},
+              {" b", "https://x.org"},
+              {"c", "https://x.org", false, true},
+              {" y"}}},
         Case{"the same link again after a plain run", {{"a", "u"}, {" "}, {"b", "u"}}},
         Case{"two links in a row", {{"a", "u"}, {"b", "v"}, {"c", "v"}, {"d", "u"}}},
         Case{"an empty link is a link", {{"a", ""}, {"b"}, {"c", ""}, {"d", "u"}, {"e", ""}}},
@@ -59,14 +64,14 @@ TEST(InlineRuns, CompareByTheirRuns) {
   const Runs base = kept({{"ab", "u"}, {"c"}});
   EXPECT_EQ(base, kept({{"ab", "u"}, {"c"}}));
   for (const Runs& other : {
-           kept({{"ab"}, {"c"}}),                   // no link
-           kept({{"ab", ""}, {"c"}}),               // an empty link
-           kept({{"ab", "v"}, {"c"}}),              // another link
-           kept({{"ab", "u"}, {"c", "u"}}),         // the link goes on
-           kept({{"a", "u"}, {"bc"}}),              // the same letters, split elsewhere
-           kept({{"a", "u"}, {"b", "u"}, {"c"}}),   // split under the same link
-           kept({{"ab", "u", true}, {"c"}}),        // a style
-           kept({{"abu"}, {"c"}}),                  // the link's bytes as text
+           kept({{"ab"}, {"c"}}),                  // no link
+           kept({{"ab", ""}, {"c"}}),              // an empty link
+           kept({{"ab", "v"}, {"c"}}),             // another link
+           kept({{"ab", "u"}, {"c", "u"}}),        // the link goes on
+           kept({{"a", "u"}, {"bc"}}),             // the same letters, split elsewhere
+           kept({{"a", "u"}, {"b", "u"}, {"c"}}),  // split under the same link
+           kept({{"ab", "u", true}, {"c"}}),       // a style
+           kept({{"abu"}, {"c"}}),                 // the link's bytes as text
        }) {
     EXPECT_NE(other, base) << testing::PrintToString(read_back(other));
   }

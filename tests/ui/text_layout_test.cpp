@@ -146,7 +146,7 @@ TEST(LineStarts, EveryWidthKeepsAndFindsTheSameLines) {
     lines->replace(2, 4, {{20, 16}, {24, 19}, {27, 21}});  // one line more
     lines->shift(5, 3, 5, 2, 4);                           // two bytes and two characters more after it
   }
-  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{0, 0}, {10, 8}, {20, 16}, {24, 19},
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{0, 0},   {10, 8},  {20, 16}, {24, 19},
                                                                      {27, 21}, {42, 34}, {52, 42}};
   for (const LineStarts* lines : {&narrow, &wide, &widened}) {
     EXPECT_EQ(starts_of(*lines), expected);
