@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"an empty run", {{""}, {"", "u"}, {"a"}, {"", "u"}}},
         Case{"boundaries at multi-byte characters",
              {{"中", std::nullopt, true}, {"文"}, {"😀", "https://例え.jp"}, {"é", "https://例え.jp", false, true}}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 TEST(InlineRuns, CompareByTheirRuns) {
   const Runs base = kept({{"ab", "u"}, {"c"}});
