@@ -542,8 +542,8 @@ TEST_F(Editor, AnOwnerThatTellsItsEditsIsFollowedByThem) {
   std::optional<OutsideEdit> told;  // what the owner changed since `told_since`
   int asked = 0;
   options.revision = &revision;
-  options.splice = [&](std::size_t at, std::size_t removed, std::string_view inserted) {
-    text.replace(at, removed, inserted);
+  options.splice = [&](std::size_t where, std::size_t removed, std::string_view inserted) {
+    text.replace(where, removed, inserted);
     ++revision;
   };
   options.edits_since = [&](std::uint64_t since) -> std::optional<OutsideEdit> {
