@@ -142,8 +142,8 @@ void BM_TypedCharacterFrames(benchmark::State& state) {
     const ImDrawData& data = *ImGui::GetDrawData();
     if (!screen.present(ui::draw_data_fingerprint(data, revisions))) return;
     ++presented;
-    const ImRect area = shown.changed_area(data, revisions);
-    drawn_share += area.GetArea() / (data.DisplaySize.x * data.DisplaySize.y);
+    for (const ImRect& area : shown.changed_areas(data, revisions))
+      drawn_share += area.GetArea() / (data.DisplaySize.x * data.DisplaySize.y);
     shown.keep(data, revisions);
   };
   frame();

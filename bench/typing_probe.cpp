@@ -5,10 +5,11 @@
 // after each waits for the window's next damage (the X server's report that
 // its pixels were drawn): the key's time to visible. Reads the CPU time of
 // process PID (all its threads) from /proc before the first key, one key
-// period after the last, and 1 s and 4 s after that. SENT_FILE, when given,
-// gets each key's wall-clock time of sending. Prints one line:
+// period after the last, and 1 s, 4 s, 6 s and 10 s after that (a caret
+// blinks for 5 s after it last moved). SENT_FILE, when given, gets each
+// key's wall-clock time of sending. Prints one line:
 //   keys=... shown=... visible_median_ms=... visible_max_ms=... cpu_per_key_ms=... cpu_after_1s_ms=...
-//   cpu_after_next_3s_ms=...
+//   cpu_after_next_3s_ms=... cpu_6s_to_10s_after_ms=...
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
   const double cpu_1s = process_cpu_ms(pid);
   std::this_thread::sleep_until(typed + std::chrono::seconds(4));
   const double cpu_4s = process_cpu_ms(pid);
+  std::this_thread::sleep_until(typed + std::chrono::seconds(6));
+  const double cpu_6s = process_cpu_ms(pid);
+  std::this_thread::sleep_until(typed + std::chrono::seconds(10));
+  const double cpu_10s = process_cpu_ms(pid);
 
   if (argc == 6) {
     std::FILE* out = std::fopen(argv[5], "w");
@@ -128,7 +133,8 @@ int main(int argc, char** argv) {
   const double worst = visible.empty() ? -1 : visible.back();
   std::printf(
       "keys=%d shown=%zu visible_median_ms=%.1f visible_max_ms=%.1f cpu_per_key_ms=%.1f "
-      "cpu_after_1s_ms=%.0f cpu_after_next_3s_ms=%.0f\n",
-      keys, visible.size(), median, worst, (cpu_typed - cpu_start) / keys, cpu_1s - cpu_typed, cpu_4s - cpu_1s);
+      "cpu_after_1s_ms=%.0f cpu_after_next_3s_ms=%.0f cpu_6s_to_10s_after_ms=%.0f\n",
+      keys, visible.size(), median, worst, (cpu_typed - cpu_start) / keys, cpu_1s - cpu_typed, cpu_4s - cpu_1s,
+      cpu_10s - cpu_6s);
   return 0;
 }

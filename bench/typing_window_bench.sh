@@ -7,7 +7,8 @@
 #
 # For each: the time from a key to the first changed pixels of the window,
 # the CPU time of the whole process per character, and its CPU time in the
-# first second after the typing and in the three seconds after that. For the
+# first second after the typing, in the three seconds after that, and from
+# 6 to 10 s after it, once the caret has stopped blinking. For the
 # program also, from its frame log: the delay from key to the frame that
 # took it, the time until the preview shows the final text, and the longest
 # frame's GUI-thread time.

@@ -70,6 +70,17 @@ std::optional<fs::path> choose_folder_dialog();
 // The caller decides which URLs may be opened at all.
 void open_url(const std::string& url);
 
+// --- the window's picture ---
+
+// Copies a part of the back buffer of the OpenGL context current on the
+// calling thread into its window, and leaves the back buffer as it was, so
+// the next frame need draw only where it differs. The part is in
+// framebuffer pixels from the lower left corner.
+using BackBufferCopy = std::function<void(int x, int y, int width, int height)>;
+// The copy for the current context; empty when the system offers none, and
+// whole frames are then shown by swapping buffers.
+BackBufferCopy back_buffer_copy();
+
 // --- libraries loaded on first use ---
 
 // For parts most sessions never use (native dialogs, SVG pictures in

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <GL/glx.h>
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <stdlib.h>
@@ -516,6 +517,27 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   if (error) return error;
   sync_folder(folder);
   return std::nullopt;
+}
+
+BackBufferCopy back_buffer_copy() {
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
+  if (display == nullptr || drawable == 0) return {};  // no GLX context, e.g. EGL
+  const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+  std::string_view list = extensions != nullptr ? extensions : "";
+  bool listed = false;
+  for (std::size_t at = 0; at < list.size() && !listed;) {
+    const std::size_t end = std::min(list.find(' ', at), list.size());
+    listed = list.substr(at, end - at) == "GLX_MESA_copy_sub_buffer";
+    at = end + 1;
+  }
+  if (!listed) return {};
+  using Copy = void (*)(Display*, GLXDrawable, int, int, int, int);
+  const auto copy =
+      reinterpret_cast<Copy>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+  if (copy == nullptr) return {};
+  return
+      [copy, display, drawable](int x, int y, int width, int height) { copy(display, drawable, x, y, width, height); };
 }
 
 void* load_library(std::string_view name, int version) {

@@ -456,6 +456,9 @@ void release_file_pages(std::span<const unsigned char> bytes) {
 
 void return_free_memory() { HeapCompact(GetProcessHeap(), 0); }
 
+// WGL offers no copy of part of the back buffer that keeps it.
+BackBufferCopy back_buffer_copy() { return {}; }
+
 Result<std::shared_ptr<const MappedFile>> map_file(const fs::path& path) {
   Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));

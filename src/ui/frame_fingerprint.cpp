@@ -4,6 +4,7 @@
 #include <bit>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <type_traits>
 
 namespace ui {
@@ -50,39 +51,72 @@ bool same_vertex(const ImDrawVert& a, const ImDrawVert& b) {
 
 ImRect clip_rect(const ShownFrame::Command& c) { return ImRect(c.clip.x, c.clip.y, c.clip.z, c.clip.w); }
 
+const ImRect kNowhere(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+
 void add_vertices(ImRect& area, const ImDrawVert* first, const ImDrawVert* last) {
   for (const ImDrawVert* v = first; v < last; ++v) area.Add(v->pos);
 }
 
-// Where list `now` differs from `before`: the vertices between their common
-// beginning and end (an edit in the middle of a window's drawing shifts what
-// follows it, which then matches again), and the clip rectangles of commands
-// that look otherwise.
-void add_differences(ImRect& area, const ShownFrame::List& before, const ImDrawList& now,
+// What the vertices drew before and what they draw now, as two parts: a
+// caret that jumped is drawn again where it was and where it is.
+void add_run(std::vector<ImRect>& parts, const ImDrawVert* old_first, const ImDrawVert* old_last,
+             const ImDrawVert* new_first, const ImDrawVert* new_last) {
+  for (const auto& [first, last] : {std::pair(old_first, old_last), std::pair(new_first, new_last)}) {
+    ImRect part = kNowhere;
+    add_vertices(part, first, last);
+    if (part.Min.x <= part.Max.x && part.Min.y <= part.Max.y) parts.push_back(part);
+  }
+}
+
+// Where list `now` differs from `before`, part by part: the runs of
+// vertices that differ once the common beginning and end are set aside, the
+// two walked back from their ends (an edit shifts what follows it, which
+// then matches again, also in front of a caret drawn last), and the clip
+// rectangles of commands that look otherwise.
+void add_differences(std::vector<ImRect>& parts, const ShownFrame::List& before, const ImDrawList& now,
                      const TextureRevisions& revisions) {
+  // Shorter runs that match in the middle are taken as chance: a shape
+  // half of whose vertices match still moved.
+  constexpr std::size_t kMatchingRun = 4;
   const std::size_t old_size = before.vertices.size(), new_size = static_cast<std::size_t>(now.VtxBuffer.Size);
   const ImDrawVert* old_v = before.vertices.data();
   const ImDrawVert* new_v = now.VtxBuffer.Data;
   std::size_t prefix = 0;
   const std::size_t shorter = std::min(old_size, new_size);
   while (prefix < shorter && same_vertex(old_v[prefix], new_v[prefix])) ++prefix;
-  std::size_t suffix = 0;
-  while (suffix < shorter - prefix && same_vertex(old_v[old_size - 1 - suffix], new_v[new_size - 1 - suffix])) ++suffix;
-  add_vertices(area, old_v + prefix, old_v + old_size - suffix);
-  add_vertices(area, new_v + prefix, new_v + new_size - suffix);
+  std::size_t o = old_size, n = new_size;  // what lies behind them matches
+  std::size_t run_o = o, run_n = n;        // the end of the differing run
+  for (bool at_end = true; o > prefix && n > prefix; at_end = false) {
+    std::size_t run = 0;
+    while (run < std::min(o, n) - prefix && same_vertex(old_v[o - 1 - run], new_v[n - 1 - run])) ++run;
+    if (run > 0 && (at_end || run >= kMatchingRun)) {
+      add_run(parts, old_v + o, old_v + run_o, new_v + n, new_v + run_n);
+      o -= run;
+      n -= run;
+      run_o = o;
+      run_n = n;
+      continue;
+    }
+    // A differing vertex, or a match too short to count: drawn again.
+    const std::size_t differing = std::max<std::size_t>(run, 1);
+    o -= differing;
+    n -= differing;
+  }
+  add_run(parts, old_v + prefix, old_v + run_o, new_v + prefix, new_v + run_n);
 
   const std::size_t old_commands = before.commands.size(), new_commands = static_cast<std::size_t>(now.CmdBuffer.Size);
   bool split_differs = old_commands != new_commands;
   for (std::size_t k = 0; k < std::max(old_commands, new_commands); ++k) {
     if (k >= old_commands || k >= new_commands) {
-      area.Add(k < old_commands ? clip_rect(before.commands[k])
-                                : clip_rect(command_of(now.CmdBuffer[static_cast<int>(k)], revisions)));
+      parts.push_back(k < old_commands ? clip_rect(before.commands[k])
+                                       : clip_rect(command_of(now.CmdBuffer[static_cast<int>(k)], revisions)));
       continue;
     }
     const ShownFrame::Command c = command_of(now.CmdBuffer[static_cast<int>(k)], revisions);
     if (!same_look(before.commands[k], c)) {
-      area.Add(clip_rect(before.commands[k]));
-      area.Add(clip_rect(c));
+      ImRect part = clip_rect(before.commands[k]);
+      part.Add(clip_rect(c));
+      parts.push_back(part);
     }
     split_differs |= c.first_index != before.commands[k].first_index || c.indices != before.commands[k].indices;
   }
@@ -91,10 +125,52 @@ void add_differences(ImRect& area, const ShownFrame::List& before, const ImDrawL
   const bool same_indices = before.indices.size() == static_cast<std::size_t>(now.IdxBuffer.Size) &&
                             std::equal(before.indices.begin(), before.indices.end(), now.IdxBuffer.Data);
   if (same_vertices && (split_differs || !same_indices)) {
-    for (const ShownFrame::Command& c : before.commands) area.Add(clip_rect(c));
+    for (const ShownFrame::Command& c : before.commands) parts.push_back(clip_rect(c));
     for (const ImDrawCmd& cmd : now.CmdBuffer)
-      area.Add(ImRect(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w));
+      parts.push_back(ImRect(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w));
   }
+}
+
+bool overlap(const ImRect& a, const ImRect& b) {
+  return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
+}
+
+// Each part of the window is drawn once: overlapping areas become one, and
+// past a few the two nearest, as each costs a pass of the renderer.
+std::vector<ImRect> merge_areas(std::vector<ImRect> areas) {
+  constexpr std::size_t kMostAreas = 8;
+  const auto join = [&areas](std::size_t i, std::size_t j) {
+    areas[i].Add(areas[j]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+  };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < areas.size() && !merged; ++j) {
+        if (!overlap(areas[i], areas[j])) continue;
+        join(i, j);
+        merged = true;
+      }
+    }
+    if (merged || areas.size() <= kMostAreas) continue;
+    std::size_t best_i = 0, best_j = 1;
+    float least = FLT_MAX;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      for (std::size_t j = i + 1; j < areas.size(); ++j) {
+        ImRect both = areas[i];
+        both.Add(areas[j]);
+        const float growth = both.GetArea() - areas[i].GetArea() - areas[j].GetArea();
+        if (growth < least) {
+          least = growth;
+          best_i = i;
+          best_j = j;
+        }
+      }
+    }
+    join(best_i, best_j);
+    merged = true;
+  }
+  return areas;
 }
 
 }  // namespace
@@ -132,25 +208,34 @@ std::uint64_t draw_data_fingerprint(const ImDrawData& draw_data, const TextureRe
   return seed;
 }
 
-ImRect ShownFrame::changed_area(const ImDrawData& frame, const TextureRevisions& revisions) const {
+std::vector<ImRect> ShownFrame::changed_areas(const ImDrawData& frame, const TextureRevisions& revisions) const {
   const ImRect display(frame.DisplayPos, frame.DisplayPos + frame.DisplaySize);
   const bool comparable = kept_ && display_pos.x == frame.DisplayPos.x && display_pos.y == frame.DisplayPos.y &&
                           display_size.x == frame.DisplaySize.x && display_size.y == frame.DisplaySize.y &&
                           scale.x == frame.FramebufferScale.x && scale.y == frame.FramebufferScale.y &&
                           lists_.size() == static_cast<std::size_t>(frame.CmdListsCount);
-  if (!comparable) return display;
-  ImRect area(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+  if (!comparable) return {display};
+  // A list changed in more places than this is drawn again around them all.
+  constexpr std::size_t kMostParts = 16;
+  std::vector<ImRect> areas, parts;
   for (int i = 0; i < frame.CmdListsCount; ++i) {
     // Windows in another order cover each other otherwise.
-    if (lists_[static_cast<std::size_t>(i)].owner != frame.CmdLists[i]->_OwnerName) return display;
-    add_differences(area, lists_[static_cast<std::size_t>(i)], *frame.CmdLists[i], revisions);
+    if (lists_[static_cast<std::size_t>(i)].owner != frame.CmdLists[i]->_OwnerName) return {display};
+    parts.clear();
+    add_differences(parts, lists_[static_cast<std::size_t>(i)], *frame.CmdLists[i], revisions);
+    if (parts.size() > kMostParts) {
+      for (std::size_t k = 1; k < parts.size(); ++k) parts[0].Add(parts[k]);
+      parts.resize(1);
+    }
+    for (ImRect area : parts) {
+      // Smoothed edges and filtered textures reach a pixel past the vertices.
+      area.Expand(2.0f);
+      area.ClipWithFull(display);
+      area.Floor();
+      if (area.GetWidth() > 0 && area.GetHeight() > 0) areas.push_back(area);
+    }
   }
-  if (area.Min.x > area.Max.x || area.Min.y > area.Max.y) return ImRect(display.Min, display.Min);
-  // Smoothed edges and filtered textures reach a pixel past the vertices.
-  area.Expand(2.0f);
-  area.ClipWithFull(display);
-  area.Floor();
-  return area;
+  return merge_areas(std::move(areas));
 }
 
 void ShownFrame::keep(const ImDrawData& frame, const TextureRevisions& revisions) {
@@ -170,14 +255,26 @@ void ShownFrame::keep(const ImDrawData& frame, const TextureRevisions& revisions
   }
 }
 
-void clip_to(ImDrawData& frame, const ImRect& area) {
+void clip_to(ImDrawData& frame, const std::vector<ImRect>& areas) {
+  ImVector<ImDrawCmd> clipped;
   for (int i = 0; i < frame.CmdListsCount; ++i) {
-    for (ImDrawCmd& cmd : frame.CmdLists[i]->CmdBuffer) {
-      cmd.ClipRect.x = std::max(cmd.ClipRect.x, area.Min.x);
-      cmd.ClipRect.y = std::max(cmd.ClipRect.y, area.Min.y);
-      cmd.ClipRect.z = std::min(cmd.ClipRect.z, area.Max.x);
-      cmd.ClipRect.w = std::min(cmd.ClipRect.w, area.Max.y);
+    ImVector<ImDrawCmd>& commands = frame.CmdLists[i]->CmdBuffer;
+    clipped.resize(0);
+    for (const ImDrawCmd& cmd : commands) {
+      if (cmd.UserCallback != nullptr) {  // run once, whatever it does
+        clipped.push_back(cmd);
+        continue;
+      }
+      for (const ImRect& area : areas) {
+        ImDrawCmd c = cmd;
+        c.ClipRect.x = std::max(c.ClipRect.x, area.Min.x);
+        c.ClipRect.y = std::max(c.ClipRect.y, area.Min.y);
+        c.ClipRect.z = std::min(c.ClipRect.z, area.Max.x);
+        c.ClipRect.w = std::min(c.ClipRect.w, area.Max.y);
+        if (c.ClipRect.x < c.ClipRect.z && c.ClipRect.y < c.ClipRect.w) clipped.push_back(c);
+      }
     }
+    commands.swap(clipped);
   }
 }
 

@@ -53,10 +53,12 @@ class ScreenContents {
 // kept by the shell).
 class ShownFrame {
  public:
-  // Where `frame` differs from the frame kept, in display coordinates: an
-  // empty rectangle when nowhere, the whole display when the two cannot be
-  // compared part by part (none kept, another size, other windows).
-  ImRect changed_area(const ImDrawData& frame, const TextureRevisions& revisions) const;
+  // Where `frame` differs from the frame kept, in display coordinates, as a
+  // few rectangles that do not overlap (a typed key changes a line of the
+  // editor and the status line, not what lies between): none when nowhere,
+  // the whole display when the two cannot be compared part by part (none
+  // kept, another size, other windows).
+  std::vector<ImRect> changed_areas(const ImDrawData& frame, const TextureRevisions& revisions) const;
   void keep(const ImDrawData& frame, const TextureRevisions& revisions);
   void forget() { kept_ = false; }
 
@@ -81,8 +83,9 @@ class ShownFrame {
   std::vector<List> lists_;
 };
 
-// Limits every command of `frame` to `area`, so drawing it touches nothing
-// outside; commands wholly outside are skipped by the renderer.
-void clip_to(ImDrawData& frame, const ImRect& area);
+// Limits the commands of `frame` to `areas`, which must not overlap, so
+// drawing it touches nothing outside them: each command is kept once for
+// every area it reaches, clipped to it.
+void clip_to(ImDrawData& frame, const std::vector<ImRect>& areas);
 
 }  // namespace ui

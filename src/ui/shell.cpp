@@ -57,10 +57,10 @@ class GlTextures final : public TextureStore {
   TextureRevisions& revisions_;
 };
 
-// The window's picture, kept between frames in a texture of its own, so a
-// frame draws only where it differs from the last one shown and the rest is
-// copied: on a software renderer the raster of the whole window is most of
-// a frame's cost.
+// The window's picture, kept between frames in a texture of its own where
+// the system cannot show part of the back buffer, so a frame draws only
+// where it differs from the last one shown and the rest is copied: on a
+// software renderer the raster of the whole window is most of a frame's cost.
 class KeptPicture {
  public:
   KeptPicture() = default;
@@ -166,6 +166,10 @@ struct Session {
   GlyphAtlasTexture atlas_texture;
   ScreenContents screen;
   ShownFrame shown;
+  // Where the picture is kept between frames: the back buffer itself when
+  // part of it can be shown without a swap, the kept picture otherwise.
+  ondrel::platform::BackBufferCopy copy_part;
+  std::pair<int, int> back_buffer_size{0, 0};  // the size it was drawn at
   KeptPicture picture;
   std::unique_ptr<Application> app;
 };
@@ -292,6 +296,7 @@ std::optional<std::string> attach_drawing(Session& s) {
   io.Fonts = atlas;
   s.ctx.set_atlas_uploader([&s] { upload_atlas(s); });
   upload_atlas(s);
+  s.copy_part = ondrel::platform::back_buffer_copy();
   return std::nullopt;
 }
 
@@ -317,29 +322,60 @@ void draw_frame(Session& s, double now, double last_frame) {
   s.ctx.end_frame();
 }
 
-// Draws the frame into the kept picture where it differs from the last one
-// shown, and copies the picture into the back buffer.
-void render(Session& s) {
+// Binds where the picture is kept for drawing; false when it holds nothing
+// of the last frame shown (made anew, another size).
+bool bind_picture(Session& s, int width, int height) {
+  if (!s.copy_part) return s.picture.bind(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return std::exchange(s.back_buffer_size, {width, height}) == std::pair(width, height);
+}
+
+// The part of the window a frame changed, in framebuffer pixels from the
+// lower left corner.
+struct PixelArea {
+  GLint x = 0, y = 0;
+  GLsizei width = 0, height = 0;
+};
+
+// Draws the frame where it differs from the last one shown; the parts drawn.
+std::vector<PixelArea> draw_changes(Session& s) {
   int fb_width = 0, fb_height = 0;
   glfwGetFramebufferSize(s.window, &fb_width, &fb_height);
   ImDrawData& frame = *ImGui::GetDrawData();
   const ImRect display(frame.DisplayPos, frame.DisplayPos + frame.DisplaySize);
-  ImRect area = s.picture.bind(fb_width, fb_height) ? s.shown.changed_area(frame, s.revisions) : display;
+  std::vector<ImRect> areas = {display};
+  if (bind_picture(s, fb_width, fb_height)) areas = s.shown.changed_areas(frame, s.revisions);
   // The fingerprint differed: when no part is found, draw it all.
-  if (area.GetWidth() <= 0 || area.GetHeight() <= 0) area = display;
+  if (areas.empty()) areas = {display};
   s.shown.keep(frame, s.revisions);
-  clip_to(frame, area);
-  const ImVec2 scale = frame.FramebufferScale;
-  const ImVec2 min = (area.Min - frame.DisplayPos) * scale, max = (area.Max - frame.DisplayPos) * scale;
+  clip_to(frame, areas);
   glViewport(0, 0, fb_width, fb_height);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<GLint>(min.x), fb_height - static_cast<GLint>(max.y), static_cast<GLsizei>(max.x - min.x),
-            static_cast<GLsizei>(max.y - min.y));
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  std::vector<PixelArea> drawn;
+  const ImVec2 scale = frame.FramebufferScale;
+  for (const ImRect& area : areas) {
+    const ImVec2 min = (area.Min - frame.DisplayPos) * scale, max = (area.Max - frame.DisplayPos) * scale;
+    const PixelArea& pixels =
+        drawn.emplace_back(static_cast<GLint>(min.x), fb_height - static_cast<GLint>(max.y),
+                           static_cast<GLsizei>(max.x - min.x), static_cast<GLsizei>(max.y - min.y));
+    glScissor(pixels.x, pixels.y, pixels.width, pixels.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glDisable(GL_SCISSOR_TEST);
   ImGui_ImplOpenGL3_RenderDrawData(&frame);
+  return drawn;
+}
+
+// Only the changed parts are copied to the window when the back buffer
+// keeps the picture; else the kept picture goes into the back buffer, swapped.
+void show_changes(Session& s, const std::vector<PixelArea>& changed) {
+  if (s.copy_part) {
+    for (const PixelArea& a : changed) s.copy_part(a.x, a.y, a.width, a.height);
+    return;
+  }
   s.picture.show();
+  glfwSwapBuffers(s.window);
 }
 
 void take_events(const EventWait& wait) {
@@ -407,12 +443,12 @@ void run_loop(Session& s, Store& store) {
     if (std::exchange(s.loop.exposed, false)) s.screen.lost();
     // A frame that would show what is on screen already costs no raster.
     if (!s.screen.present(draw_data_fingerprint(*ImGui::GetDrawData(), s.revisions))) continue;
-    render(s);
-    // Shown only now that a complete frame waits in the back buffer, so
-    // nothing but that frame appears in it.
+    const std::vector<PixelArea> changed = draw_changes(s);
+    // Shown only now that a complete frame is drawn, so nothing but that
+    // frame appears in it.
     if (!presented) glfwShowWindow(s.window);
     presented = true;
-    glfwSwapBuffers(s.window);
+    show_changes(s, changed);
   }
 }
 

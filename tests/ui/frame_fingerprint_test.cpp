@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "headless.hpp"
 
@@ -73,6 +75,88 @@ TEST(FrameFingerprint, AWindowThatLostItsContentsShowsTheNextFrame) {
   s.screen.lost();
   EXPECT_TRUE(s.frame());
   EXPECT_FALSE(s.frame());
+}
+
+// Lines of text with a caret drawn after them, the way the editor draws:
+// what a typed character changes, as the shell compares frames.
+struct TypedText {
+  test::Headless h;
+  TextureRevisions revisions;
+  ShownFrame shown;
+  std::string first_line = "The first line";
+  int caret_line = 0;
+  static constexpr float kLine = 20;
+
+  TypedText() {
+    h.settle(body());
+    revisions.changed(h.ctx.fonts().atlas().TexID);
+    shown.keep(*ImGui::GetDrawData(), revisions);
+  }
+  std::function<void()> body() {
+    return [this] {
+      ImDrawList* list = ImGui::GetWindowDrawList();
+      for (int i = 0; i < 20; ++i) {
+        const std::string text = i == 0 ? first_line : "Another line that stays " + std::to_string(i);
+        list->AddText({10, 10 + kLine * static_cast<float>(i)}, IM_COL32_WHITE, text.c_str());
+      }
+      const float y = 10 + kLine * static_cast<float>(caret_line);
+      const float x = 10 + ImGui::CalcTextSize(first_line.c_str()).x;
+      list->AddRectFilled({x, y}, {x + 2, y + kLine}, IM_COL32(0, 200, 0, 255));
+    };
+  }
+  std::vector<ImRect> next_frame() {
+    h.frame(body());
+    std::vector<ImRect> areas = shown.changed_areas(*ImGui::GetDrawData(), revisions);
+    shown.keep(*ImGui::GetDrawData(), revisions);
+    return areas;
+  }
+};
+
+TEST(ShownFrame, ATypedCharacterRedrawsItsLineAndTheCaretNotWhatLiesBetween) {
+  TypedText t;
+  EXPECT_TRUE(t.next_frame().empty()) << "nothing changed";
+
+  t.first_line += "s";  // one more glyph, and the caret behind it
+  std::vector<ImRect> areas = t.next_frame();
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_LE(areas[0].Min.y, 10);
+  EXPECT_LT(areas[0].Max.y, 10 + 2 * TypedText::kLine) << "the lines below did not change";
+
+  t.caret_line = 19;  // the caret far from the line: two parts, apart
+  t.first_line += "x";
+  areas = t.next_frame();
+  ASSERT_EQ(areas.size(), 2u);
+  for (const ImRect& a : areas) EXPECT_LT(a.GetHeight(), 2 * TypedText::kLine + 8);
+  EXPECT_FALSE(areas[0].Overlaps(areas[1]));
+}
+
+TEST(ShownFrame, ClippingToSeveralAreasDrawsEachCommandOnceInEveryAreaItReaches) {
+  test::Headless h;
+  h.frame([] {
+    ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {300, 300}, IM_COL32_WHITE);
+    ImGui::GetWindowDrawList()->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+  });
+  ImDrawData& data = *ImGui::GetDrawData();
+  int commands = 0;
+  for (int i = 0; i < data.CmdListsCount; ++i)
+    for (const ImDrawCmd& cmd : data.CmdLists[i]->CmdBuffer) commands += cmd.UserCallback == nullptr ? 1 : 0;
+  // Two areas in the window, one beyond the display that nothing reaches.
+  const std::vector<ImRect> areas = {{10, 10, 50, 50}, {100, 100, 120, 400}, {2000, 2000, 2100, 2100}};
+  clip_to(data, areas);
+  int drawn = 0, callbacks = 0;
+  for (int i = 0; i < data.CmdListsCount; ++i) {
+    for (const ImDrawCmd& cmd : data.CmdLists[i]->CmdBuffer) {
+      if (cmd.UserCallback != nullptr) {
+        ++callbacks;
+        continue;
+      }
+      ++drawn;
+      const ImRect clip(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
+      EXPECT_TRUE(areas[0].Contains(clip) || areas[1].Contains(clip));
+    }
+  }
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_EQ(drawn, 2 * commands) << "each command once in each of the two areas it reaches";
 }
 
 TEST(TextureRevisions, ATextureMadeAgainUnderAnOldIdIsNew) {
