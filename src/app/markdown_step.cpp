@@ -38,18 +38,24 @@ void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
   if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
   MarkdownWorker& worker = *step.worker;
   if (app.status != step.status_seen) step.reported_revision = app.revision;
-  if (worker.take_needs_text()) step.handed = 0;
+  if (const MarkdownWorker::TextRequest request = worker.take_text_request(); request.needed) {
+    // A copy let go waits for the next change, handed over whole with the
+    // edit since that copy (the worker checks it against the copy's size).
+    step.let_go = request.known != 0;
+    step.handed = request.known;
+  }
   if (app.revision != step.handed) {
     // Only a worker that starts on this text at once can finish it in time.
     const bool idle = !worker.busy();
     // The worker keeps its own copy: an edit hands over only its bytes.
     std::optional<TextEdit> edit = step.handed == 0 ? std::nullopt : edit_since(app, step.handed);
-    if (edit && !edit_fits(*edit, step.handed_size, app.document.size())) edit.reset();
-    if (edit) {
+    if (edit && !step.let_go && !edit_fits(*edit, step.handed_size, app.document.size())) edit.reset();
+    if (edit && !step.let_go) {
       worker.submit_edit(app.revision, {edit->at, edit->removed, app.document.substr(edit->at, edit->inserted)});
     } else {
-      worker.submit(app.revision, snapshot_of(step, app.document));
+      worker.submit(app.revision, snapshot_of(step, app.document), step.let_go ? edit : std::nullopt);
     }
+    step.let_go = false;
     step.handed = app.revision;
     step.handed_size = app.document.size();
     if (std::isinf(step.wait_seconds)) {

@@ -21,6 +21,9 @@ struct MarkdownStep {
   std::shared_ptr<MarkdownWorker> worker;
   std::uint64_t handed = 0;
   std::size_t handed_size = 0;  // of the text handed last
+  // The worker let go of its copy of the text of revision `handed`: the
+  // next handover is the whole text, with the edit since.
+  bool let_go = false;
   // A whole text handed over before; once the worker let go of it, it takes
   // the next copy, so a long text is copied into memory already in use.
   std::vector<std::shared_ptr<std::string>> snapshots;
@@ -40,6 +43,7 @@ struct MarkdownStep {
       worker.reset();
       handed = 0;
       handed_size = 0;
+      let_go = false;
       snapshots.clear();
       wait_seconds = other.wait_seconds;
       status_seen = {};

@@ -19,10 +19,12 @@ struct MarkdownWorker::Shared {
   struct Job {
     std::uint64_t revision = 0;
     std::shared_ptr<const std::string> text;
+    std::optional<TextEdit> edit;  // from the copy let go to `text`
     std::vector<Patch> patches;
   };
+  std::chrono::milliseconds let_go_after{0};
   std::optional<Job> pending;
-  bool needs_text = false;
+  TextRequest text_request;
   std::uint64_t running = 0;   // revision being parsed, 0: none
   std::uint64_t finished = 0;  // the latest revision parsed, taken or not
   std::vector<Result> results;
@@ -32,8 +34,10 @@ struct MarkdownWorker::Shared {
   bool stopping = false;
 };
 
-MarkdownWorker::MarkdownWorker(std::function<void()> wake) : shared_(std::make_shared<Shared>()) {
+MarkdownWorker::MarkdownWorker(std::function<void()> wake, std::chrono::milliseconds let_go_after)
+    : shared_(std::make_shared<Shared>()) {
   shared_->wake = std::move(wake);
+  shared_->let_go_after = let_go_after;
   thread_ = std::thread(run, shared_);
 }
 
@@ -54,10 +58,11 @@ MarkdownWorker::~MarkdownWorker() {
   }
 }
 
-void MarkdownWorker::submit(std::uint64_t revision, std::shared_ptr<const std::string> text) {
+void MarkdownWorker::submit(std::uint64_t revision, std::shared_ptr<const std::string> text,
+                            std::optional<TextEdit> edit) {
   {
     std::lock_guard lock(shared_->mutex);
-    shared_->pending.emplace(Shared::Job{revision, std::move(text), {}});
+    shared_->pending.emplace(Shared::Job{revision, std::move(text), edit, {}});
   }
   shared_->changed.notify_all();
 }
@@ -72,9 +77,9 @@ void MarkdownWorker::submit_edit(std::uint64_t revision, Patch patch) {
   shared_->changed.notify_all();
 }
 
-bool MarkdownWorker::take_needs_text() {
+MarkdownWorker::TextRequest MarkdownWorker::take_text_request() {
   std::lock_guard lock(shared_->mutex);
-  return std::exchange(shared_->needs_text, false);
+  return std::exchange(shared_->text_request, {});
 }
 
 bool MarkdownWorker::busy() const {
@@ -119,13 +124,29 @@ namespace {
 
 // Blocks in a model large enough that freeing it is worth a trim of the heap.
 constexpr std::size_t kLargeModel = 1000;
+// A copy of the text this long is let go while the thread idles.
+constexpr std::size_t kLongText = 1 << 20;
 
-// Brings `text` to the job's version; the edit that took it there, if known.
-std::optional<TextEdit> bring_up_to_date(std::string& text, bool& text_known, const std::string* whole,
+// The thread's copy of the text, or what is left of it once let go.
+struct Copy {
+  std::string text;
+  bool known = false;           // `text` is the document as parsed last
+  std::size_t let_go_size = 0;  // the size of the copy let go, if it was
+};
+
+// Brings `copy` to the job's version; the edit that took it there, if known.
+std::optional<TextEdit> bring_up_to_date(Copy& copy, const std::string* whole, const std::optional<TextEdit>& since,
                                          const std::vector<MarkdownWorker::Patch>& patches) {
+  std::string& text = copy.text;
+  bool& text_known = copy.known;
   std::optional<TextEdit> edit;
   if (whole != nullptr) {
-    if (text_known) edit = difference(text, *whole);
+    if (text_known) {
+      edit = difference(text, *whole);
+    } else if (since && copy.let_go_size != 0 && edit_fits(*since, copy.let_go_size, whole->size())) {
+      edit = since;
+    }
+    copy.let_go_size = 0;
     text.assign(*whole);
     text_known = true;
   }
@@ -146,11 +167,26 @@ std::optional<TextEdit> bring_up_to_date(std::string& text, bool& text_known, co
 
 void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
   IncrementalMarkdown engine;
-  std::string text;  // the document as the edits so far made it
-  bool text_known = false;
+  Copy copy;  // the document as the edits so far made it
   std::unique_lock lock(shared->mutex);
   for (;;) {
-    shared->changed.wait(lock, [&] { return shared->stopping || shared->pending || !shared->spent.empty(); });
+    const auto work = [&] { return shared->stopping || shared->pending || !shared->spent.empty(); };
+    if (copy.known && copy.text.size() >= kLongText) {
+      if (!shared->changed.wait_for(lock, shared->let_go_after, work)) {
+        // Idle with a long copy, which would stay as long as the text does:
+        // the owner has the text, and hands it over again with its edit.
+        copy.let_go_size = copy.text.size();
+        std::string().swap(copy.text);
+        copy.known = false;
+        shared->text_request = {true, shared->finished};
+        lock.unlock();
+        platform::return_free_memory();
+        lock.lock();
+        continue;
+      }
+    } else {
+      shared->changed.wait(lock, work);
+    }
     if (shared->stopping) return;
     if (!shared->spent.empty()) {
       std::vector<Result> spent = std::exchange(shared->spent, {});
@@ -167,7 +203,7 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
     Shared::Job job = std::move(*shared->pending);
     shared->pending.reset();
     // Edits of a text this thread lost wait for the whole text.
-    if (!text_known && !job.text) continue;
+    if (!copy.known && !job.text) continue;
     const std::uint64_t revision = job.revision;
     shared->running = revision;
     if (std::exchange(shared->start_over, false)) engine.reset();
@@ -176,9 +212,9 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
     std::optional<ModelChange> change;
     std::optional<std::string> failure;
     try {
-      const std::optional<TextEdit> edit = bring_up_to_date(text, text_known, job.text.get(), job.patches);
+      const std::optional<TextEdit> edit = bring_up_to_date(copy, job.text.get(), job.edit, job.patches);
       job = {};  // the snapshot goes, while the owner may reuse it
-      change = engine.update(text, edit);
+      change = engine.update(copy.text, edit);
     } catch (const std::exception& e) {
       failure = e.what();
     } catch (...) {
@@ -195,7 +231,7 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
       shared->finished = revision;
     }
     if (failure) shared->failure = std::move(failure);
-    if (!text_known) shared->needs_text = true;
+    if (!copy.known) shared->text_request = {true, 0};
     shared->changed.notify_all();
     if (shared->wake) shared->wake();
   }

@@ -3,7 +3,9 @@
 // brought up to date by a snapshot of the whole text or by the edits since
 // the last one, and turns it into changes of the model, one at a time; of
 // the versions waiting only the latest is parsed. A finished change wakes
-// the owner through `wake`.
+// the owner through `wake`. A long text's copy is let go once the thread has
+// idled for a while: the next handover is the whole text with the edit
+// since, and the parse goes on from where it was.
 //
 // Going away never waits for a parse: an idle thread is joined, a busy one
 // is left to finish on its own data and end without a word.
@@ -27,7 +29,8 @@ class MarkdownWorker {
     ModelChange change;
   };
 
-  explicit MarkdownWorker(std::function<void()> wake);
+  explicit MarkdownWorker(std::function<void()> wake,
+                          std::chrono::milliseconds let_go_after = std::chrono::milliseconds(2000));
   ~MarkdownWorker();
   MarkdownWorker(const MarkdownWorker&) = delete;
   MarkdownWorker& operator=(const MarkdownWorker&) = delete;
@@ -39,13 +42,21 @@ class MarkdownWorker {
     std::string inserted;
   };
 
-  // Replaces whatever still waits.
-  void submit(std::uint64_t revision, std::shared_ptr<const std::string> text);
+  // Replaces whatever still waits. With `edit`: the text is the one the
+  // thread let go of (`TextRequest::known`) changed by that edit.
+  void submit(std::uint64_t revision, std::shared_ptr<const std::string> text,
+              std::optional<TextEdit> edit = std::nullopt);
   // The text of the revision handed over last, edited; waits with it.
   void submit_edit(std::uint64_t revision, Patch patch);
-  // The thread's copy went astray (an edit did not fit it): the next
-  // handover must be the whole text. Asks once.
-  bool take_needs_text();
+  // Whether the next handover must be the whole text, asked once: the
+  // thread's copy went astray (an edit did not fit it; `known` is 0), or it
+  // let its copy go while idle; `known` is then the revision of that copy,
+  // and the whole text may come with the edit since.
+  struct TextRequest {
+    bool needed = false;
+    std::uint64_t known = 0;
+  };
+  TextRequest take_text_request();
   // Parsing, or a snapshot waiting.
   bool busy() const;
   // Until the change of `revision` or a later one (or a failure) is ready,

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "ui/run_probe.hpp"
 #include "documents/block_hash.hpp"
@@ -151,18 +155,108 @@ TEST(MarkdownWorker, AnEditOutsideItsTextIsReportedAndTheWholeTextMendsIt) {
   worker.submit(1, std::make_shared<const std::string>("# one\n"));
   ASSERT_TRUE(worker.wait_for(1, std::chrono::nanoseconds::max()));
   worker.take();
-  EXPECT_FALSE(worker.take_needs_text());
+  EXPECT_FALSE(worker.take_text_request().needed);
   worker.submit_edit(2, {100, 0, "x"});
   ASSERT_TRUE(worker.wait_for(2, std::chrono::nanoseconds::max()));
   EXPECT_TRUE(worker.take_failure());
-  EXPECT_TRUE(worker.take_needs_text());
-  EXPECT_FALSE(worker.take_needs_text());  // asked once
+  const MarkdownWorker::TextRequest request = worker.take_text_request();
+  EXPECT_TRUE(request.needed);
+  EXPECT_EQ(request.known, 0u) << "lost, not let go";
+  EXPECT_FALSE(worker.take_text_request().needed);  // asked once
   worker.submit(3, std::make_shared<const std::string>("# two\n"));
   ASSERT_TRUE(worker.wait_for(3, std::chrono::nanoseconds::max()));
   const auto results = worker.take();
   ASSERT_FALSE(results.empty());
   EXPECT_EQ(results.back().revision, 3u);
   EXPECT_EQ(results.back().change.outline.inserted, build_outline("# two\n"));
+}
+
+// Over a mebibyte of headings and paragraphs.
+std::string long_text() {
+  std::string text;
+  for (int i = 0; text.size() < (1u << 20) + 1000; ++i)
+    text += "## Part " + std::to_string(i) + "\n\nsome words of part " + std::to_string(i) + "\n\n";
+  return text;
+}
+
+// Until the worker asks for the whole text; what it asked.
+MarkdownWorker::TextRequest await_text_request(MarkdownWorker& worker) {
+  for (int i = 0; i < 1000; ++i) {
+    const MarkdownWorker::TextRequest request = worker.take_text_request();
+    if (request.needed) return request;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+TEST(MarkdownWorker, AnIdleWorkerLetsGoOfALongTextAndGoesOnFromTheEditSince) {
+  std::string text = long_text();
+  MarkdownWorker worker([] {}, std::chrono::milliseconds(10));
+  worker.submit(1, std::make_shared<const std::string>(text));
+  ASSERT_TRUE(worker.wait_for(1, std::chrono::nanoseconds::max()));
+  std::vector<Block> blocks;
+  std::vector<std::uint64_t> keys;
+  std::vector<OutlineEntry> outline;
+  const auto apply = [&] {
+    std::vector<MarkdownWorker::Result> results = worker.take();
+    for (MarkdownWorker::Result& r : results) apply_change(r.change, blocks, keys, outline);
+    return results;
+  };
+  apply();
+  struct Case {
+    const char* what;
+    std::optional<TextEdit> edit;  // handed with the whole text; the real one when set
+    bool full;
+  };
+  const Case cases[] = {
+      {"with the edit since", TextEdit{}, false},
+      {"without an edit", std::nullopt, true},
+      {"with an edit that does not fit", TextEdit{0, 5, 0}, true},
+  };
+  std::uint64_t revision = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MarkdownWorker::TextRequest request = await_text_request(worker);
+    ASSERT_TRUE(request.needed);
+    EXPECT_EQ(request.known, revision);
+    const std::size_t at = text.size() / 2;
+    const std::string inserted = "\n\n# New heading\n\n";
+    text.insert(at, inserted);
+    std::optional<TextEdit> edit = c.edit;
+    if (edit && !c.full) edit = TextEdit{at, 0, inserted.size()};
+    worker.submit(++revision, std::make_shared<const std::string>(text), edit);
+    ASSERT_TRUE(worker.wait_for(revision, std::chrono::nanoseconds::max()));
+    const auto results = apply();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].change.full, c.full);
+    EXPECT_FALSE(worker.take_failure());
+    EXPECT_EQ(blocks, build_preview(text));
+    EXPECT_EQ(outline, build_outline(text));
+  }
+}
+
+TEST(MarkdownStep, AnEditAfterTheWorkerLetGoOfTheTextEndsInItsModel) {
+  AppFrames f;
+  f.markdown.worker = std::make_shared<MarkdownWorker>(f.ctx.repaint_from_any_thread(), std::chrono::milliseconds(10));
+  replace_document(f.app, long_text());
+  f.frame();
+  wait_for_worker(f);
+  f.frame();
+  for (int i = 0; i < 1000 && !f.markdown.let_go; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    f.frame();
+  }
+  ASSERT_TRUE(f.markdown.let_go);
+  f.frame();
+  EXPECT_TRUE(f.markdown.let_go) << "frames without a change hand nothing over";
+  splice_document(f.app, f.app.document.size() / 3, 0, "\n\n# Inserted\n\n");
+  f.frame();
+  EXPECT_FALSE(f.markdown.let_go);
+  wait_for_worker(f);
+  f.frame();
+  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
 }
 
 TEST(MarkdownWorker, ClosingWithAParseInFlightReturnsAndLosesNothing) {
