@@ -10,6 +10,7 @@ set -euo pipefail
 
 PROGRAM=$(realpath "${1:?path of the ondrel program}")
 source "$(dirname "$0")/window_bench_lib.sh"
+source "$(dirname "$0")/../tests/window/answer_dialog.sh"
 
 # "PSS RSS anonymous" in MB of process $1.
 memory() {
@@ -28,28 +29,6 @@ wait_idle() {
     now=$(cpu_ticks "$1")
     [ "$now" = "$last" ] && return 0
     last=$now
-  done
-}
-
-# Answers the open dialog with the path $1 (Ctrl+L opens GTK's location entry).
-answer_open_dialog() {
-  local dialog=""
-  for _ in $(seq 1 100); do
-    dialog=$(xdotool search --name "^Open File\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || { echo "no open dialog appeared" >&2; exit 1; }
-  sleep 0.5
-  xdotool windowactivate --sync "$dialog"
-  xdotool key --clearmodifiers ctrl+l
-  sleep 0.3
-  xdotool type --delay 20 "$1"
-  sleep 0.3
-  xdotool key --clearmodifiers Return
-  for _ in $(seq 1 50); do
-    xdotool search --name "^Open File\$" >/dev/null 2>&1 || break
-    sleep 0.1
   done
 }
 
@@ -76,7 +55,7 @@ measure() {
     xdotool key --clearmodifiers ctrl+a ctrl+v
   else
     xdotool windowactivate --sync "$WINDOW" key --clearmodifiers ctrl+o
-    answer_open_dialog "$WORK/doc.md"
+    answer_dialog "Open File" "$WORK/doc.md"
   fi
   sleep 2
   wait_idle "$APP_PID"

@@ -113,6 +113,20 @@ TEST(MarkdownStep, KeystrokesReachTheModelAndTheCountAsEdits) {
   }
 }
 
+// The model that a worker's finished changes build, applied in order as the
+// Markdown step applies them.
+struct AppliedModel {
+  std::vector<Block> blocks;
+  std::vector<std::uint64_t> keys;
+  std::vector<OutlineEntry> outline;
+
+  std::vector<MarkdownWorker::Result> take_from(MarkdownWorker& worker) {
+    std::vector<MarkdownWorker::Result> results = worker.take();
+    for (MarkdownWorker::Result& r : results) apply_change(r.change, blocks, keys, outline);
+    return results;
+  }
+};
+
 // Edits handed over one after another, some waiting together: the model of
 // the edited text, spliced rather than built whole.
 TEST(MarkdownWorker, EditsHandedOverGiveTheModelOfTheEditedText) {
@@ -121,14 +135,8 @@ TEST(MarkdownWorker, EditsHandedOverGiveTheModelOfTheEditedText) {
   MarkdownWorker worker([] {});
   worker.submit(1, std::make_shared<const std::string>(text));
   ASSERT_TRUE(worker.wait_for(1, std::chrono::nanoseconds::max()));
-  std::vector<Block> blocks;
-  std::vector<std::uint64_t> keys;
-  std::vector<OutlineEntry> outline;
-  const auto apply = [&] {
-    std::vector<MarkdownWorker::Result> results = worker.take();
-    for (MarkdownWorker::Result& r : results) apply_change(r.change, blocks, keys, outline);
-    return results;
-  };
+  AppliedModel model;
+  const auto apply = [&] { return model.take_from(worker); };
   apply();
   std::uint64_t revision = 1;
   for (int i = 0; i < 30; ++i) {
@@ -146,8 +154,8 @@ TEST(MarkdownWorker, EditsHandedOverGiveTheModelOfTheEditedText) {
   ASSERT_TRUE(worker.wait_for(revision, std::chrono::nanoseconds::max()));
   apply();
   EXPECT_FALSE(worker.take_failure());
-  EXPECT_EQ(blocks, build_preview(text));
-  EXPECT_EQ(outline, build_outline(text));
+  EXPECT_EQ(model.blocks, build_preview(text));
+  EXPECT_EQ(model.outline, build_outline(text));
 }
 
 TEST(MarkdownWorker, AnEditOutsideItsTextIsReportedAndTheWholeTextMendsIt) {
@@ -194,14 +202,8 @@ TEST(MarkdownWorker, AnIdleWorkerLetsGoOfALongTextAndGoesOnFromTheEditSince) {
   MarkdownWorker worker([] {}, std::chrono::milliseconds(10));
   worker.submit(1, std::make_shared<const std::string>(text));
   ASSERT_TRUE(worker.wait_for(1, std::chrono::nanoseconds::max()));
-  std::vector<Block> blocks;
-  std::vector<std::uint64_t> keys;
-  std::vector<OutlineEntry> outline;
-  const auto apply = [&] {
-    std::vector<MarkdownWorker::Result> results = worker.take();
-    for (MarkdownWorker::Result& r : results) apply_change(r.change, blocks, keys, outline);
-    return results;
-  };
+  AppliedModel model;
+  const auto apply = [&] { return model.take_from(worker); };
   apply();
   struct Case {
     const char* what;
@@ -230,8 +232,8 @@ TEST(MarkdownWorker, AnIdleWorkerLetsGoOfALongTextAndGoesOnFromTheEditSince) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].change.full, c.full);
     EXPECT_FALSE(worker.take_failure());
-    EXPECT_EQ(blocks, build_preview(text));
-    EXPECT_EQ(outline, build_outline(text));
+    EXPECT_EQ(model.blocks, build_preview(text));
+    EXPECT_EQ(model.outline, build_outline(text));
   }
 }
 

@@ -4,6 +4,7 @@
 # (Ctrl+A, Ctrl+C). Ctrl+S writes it back to that file; a new document's
 # Ctrl+S asks for a file in the save dialog and writes it there.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/answer_dialog.sh"
 ensure_display "$@"
 
 mkdir -p "$WORK/notes"
@@ -11,30 +12,6 @@ printf '# From disk\r\nline two \xc3\xa9\r\n' >"$WORK/notes/chosen.md"
 
 start_app
 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers ctrl+o
-
-# Answers the dialog titled $1 with the path $2 (Ctrl+L opens the location
-# entry of GTK's open dialog; $3 set to "name" types into the save dialog's
-# name entry instead).
-answer_dialog() {
-  local dialog=""
-  for _ in $(seq 1 100); do
-    dialog=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "no dialog titled '$1' appeared"
-  sleep 0.5
-  xdotool windowactivate --sync "$dialog"
-  if [ "${3:-}" = name ]; then xdotool key --clearmodifiers ctrl+a; else xdotool key --clearmodifiers ctrl+l; fi
-  sleep 0.3
-  xdotool type --delay 20 "$2"
-  sleep 0.3
-  xdotool key --clearmodifiers Return
-  for _ in $(seq 1 50); do
-    xdotool search --name "^$1\$" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
-}
 
 answer_dialog "Open File" "$WORK/notes/chosen.md"
 xdotool windowactivate --sync "$WINDOW"

@@ -1,0 +1,26 @@
+# The system file dialog answered by typing, for the real-window tests and
+# benchmarks (a function only: sourcing it starts nothing).
+#
+# Answers the dialog titled $1 with the path $2 (Ctrl+L opens the location
+# entry of GTK's open dialog; $3 set to "name" types into the save dialog's
+# name entry instead), and waits until the dialog is gone.
+answer_dialog() {
+  local dialog=""
+  for _ in $(seq 1 100); do
+    dialog=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || { echo "no dialog titled '$1' appeared" >&2; return 1; }
+  sleep 0.5
+  xdotool windowactivate --sync "$dialog"
+  if [ "${3:-}" = name ]; then xdotool key --clearmodifiers ctrl+a; else xdotool key --clearmodifiers ctrl+l; fi
+  sleep 0.3
+  xdotool type --delay 20 "$2"
+  sleep 0.3
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 1 50); do
+    xdotool search --name "^$1\$" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+}
