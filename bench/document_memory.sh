@@ -10,7 +10,6 @@ set -euo pipefail
 
 PROGRAM=$(realpath "${1:?path of the ondrel program}")
 source "$(dirname "$0")/window_bench_lib.sh"
-source "$(dirname "$0")/../tests/window/answer_dialog.sh"
 
 # "PSS RSS anonymous" in MB of process $1.
 memory() {

@@ -31,13 +31,4 @@ open(sys.argv[1], "w").write(chunk * (size // len(chunk) + 1))
 PY
 }
 
-# Sets WINDOW to the visible window of process $APP_PID titled $1.
-find_window() {
-  WINDOW=""
-  for _ in $(seq 1 100); do
-    WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || { echo "no window titled $1" >&2; exit 1; }
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/window/x_windows.sh"

@@ -1,6 +1,7 @@
 # Shared by the real-window tests: a private home, an X server with a window
 # manager, and helpers to find the program's window and wait for things.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_windows.sh"
 
 ONDREL_BIN=${1:?path of the ondrel program}
 WORK=$(mktemp -d)
@@ -49,14 +50,8 @@ write_settings() {
 start_app() {
   "$ONDREL_BIN" >"$WORK/stdout" 2>"$WORK/stderr" &
   APP_PID=$!
-  WINDOW=""
-  for _ in $(seq 1 100); do
-    # The window is mapped with its first complete frame.
-    WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Ondrel$' 2>/dev/null | head -n 1 || true)
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-  done
-  [ -n "$WINDOW" ] || fail "no window titled Ondrel appeared"
+  # The window is mapped with its first complete frame.
+  find_window Ondrel || fail "no window titled Ondrel appeared"
   # Let the first frames (fonts, style) settle.
   sleep 1
 }

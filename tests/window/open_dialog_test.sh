@@ -4,7 +4,6 @@
 # (Ctrl+A, Ctrl+C). Ctrl+S writes it back to that file; a new document's
 # Ctrl+S asks for a file in the save dialog and writes it there.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/answer_dialog.sh"
 ensure_display "$@"
 
 mkdir -p "$WORK/notes"

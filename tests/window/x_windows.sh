@@ -1,6 +1,17 @@
-# The system file dialog answered by typing, for the real-window tests and
-# benchmarks (a function only: sourcing it starts nothing).
-#
+# Windows found and the system file dialog answered by typing, for the
+# real-window tests and benchmarks (functions only: sourcing starts nothing).
+
+# Sets WINDOW to the visible window of process $APP_PID titled $1.
+find_window() {
+  WINDOW=""
+  for _ in $(seq 1 100); do
+    WINDOW=$(xdotool search --onlyvisible --pid "$APP_PID" --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$WINDOW" ] && break
+    sleep 0.1
+  done
+  [ -n "$WINDOW" ] || { echo "no window titled $1 appeared" >&2; return 1; }
+}
+
 # Answers the dialog titled $1 with the path $2 (Ctrl+L opens the location
 # entry of GTK's open dialog; $3 set to "name" types into the save dialog's
 # name entry instead), and waits until the dialog is gone.
