@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <system_error>
 
 #include "text/utf8.hpp"
@@ -19,11 +20,16 @@ namespace ui {
 namespace {
 
 // In every font: Latin with its supplements, Greek, Cyrillic, general
-// punctuation, currency signs and the replacement character.
+// punctuation and currency signs. The replacement character joins a font
+// when something is missing from it (see the glyph atlas).
 constexpr unsigned kBaseRanges[][2] = {
-    {0x0020, 0x017F}, {0x0370, 0x03FF}, {0x0400, 0x04FF}, {0x2000, 0x206F},
-    {0x20A0, 0x20BF}, {0x2190, 0x2193}, {0xFFFD, 0xFFFD},
+    {0x0020, 0x017F}, {0x0370, 0x03FF}, {0x0400, 0x04FF}, {0x2000, 0x206F}, {0x20A0, 0x20BF}, {0x2190, 0x2193},
 };
+
+bool in_base_ranges(std::size_t c) {
+  return std::any_of(std::begin(kBaseRanges), std::end(kBaseRanges),
+                     [c](const auto& range) { return c >= range[0] && c <= range[1]; });
+}
 
 // Fonts not asked for in this many frames are left out of a full build.
 constexpr int kKeepFrames = 600;
@@ -275,9 +281,9 @@ FontBake FontManager::bake_of(const Key& key, const Entry& e) const {
     if (it == definitions_.data.end() || it->second.data().empty()) continue;
     bake.faces.push_back({it->second.data(), it->second.face_index});
   }
-  for (char32_t c = 0x20; c < 0x7F; ++c) bake.chars.push_back(c);
+  for (char32_t c = 0x20; c < 0x7F; ++c) bake.common_chars.push_back(c);
   for (std::size_t c = e.chars->_Find_next(0x7F); c < e.chars->size(); c = e.chars->_Find_next(c)) {
-    bake.chars.push_back(static_cast<char32_t>(c));
+    (in_base_ranges(c) ? bake.common_chars : bake.chars).push_back(static_cast<char32_t>(c));
   }
   bake.chars.insert(bake.chars.end(), e.astral.begin(), e.astral.end());
   return bake;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -20,6 +21,8 @@
 namespace ui {
 
 namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
 
 // The narrowest texture is wide enough for a few dozen large glyphs a
 // shelf; more glyphs widen it, so it stays within common texture limits.
@@ -198,6 +201,36 @@ struct GlyphAtlas::Slot {
     library = nullptr;
   }
 
+  // The glyphs of a new font's characters, appended to `out`.
+  void rasterise_all(const FontBake& bake, std::vector<Bitmap>& out) const {
+    for (char32_t c : bake.common_chars) {
+      if (auto bitmap = rasterise(c)) out.push_back(std::move(*bitmap));
+    }
+    rasterise_asked(bake.chars, out, false, {});
+  }
+
+  // The glyphs of characters asked for that the font has, appended to
+  // `out`, those it has already left out. U+FFFD, the toolkit's stand-in
+  // for a missing character, joins only once one is missing: the toolkit
+  // keeps an entry for every code point up to a font's highest, so U+FFFD
+  // in every font would cost each 64K entries.
+  void rasterise_asked(const std::vector<char32_t>& chars, std::vector<Bitmap>& out, bool has_replacement,
+                       const std::function<bool(char32_t)>& built) const {
+    bool missing = false;
+    for (char32_t c : chars) {
+      if (built && built(c)) continue;
+      if (auto bitmap = rasterise(c)) {
+        has_replacement = has_replacement || c == kReplacement;
+        out.push_back(std::move(*bitmap));
+      } else {
+        missing = true;
+      }
+    }
+    if (missing && !has_replacement) {
+      if (auto bitmap = rasterise(kReplacement)) out.push_back(std::move(*bitmap));
+    }
+  }
+
   // The glyph of `key` from the first face that has its character; for
   // the emoji style, the first colour face that has it comes first.
   std::optional<Bitmap> rasterise(char32_t key) const {
@@ -356,9 +389,7 @@ std::vector<ImFont*> GlyphAtlas::build(const std::vector<FontBake>& bakes) {
   run_parallel(bakes.size(), [&](std::size_t n) {
     const std::size_t i = order[n];
     slots_[i]->open(bakes[i]);
-    for (char32_t c : bakes[i].chars) {
-      if (auto bitmap = slots_[i]->rasterise(c)) glyphs[i].push_back(std::move(*bitmap));
-    }
+    slots_[i]->rasterise_all(bakes[i], glyphs[i]);
     if (glyphs[i].empty()) glyphs[i].push_back(blank_space(bakes[i].size));
   });
   for (const auto& slot : slots_) {
@@ -513,10 +544,14 @@ bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addit
     } else {
       job.slot->load_faces();
     }
-    for (char32_t c : *job.chars) {
-      if (job.bake == nullptr && job.slot->extras.contains(c)) continue;
-      if (job.bake == nullptr && c <= 0xFFFF && job.slot->font->FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
-      if (auto bitmap = job.slot->rasterise(c)) job.glyphs.push_back(std::move(*bitmap));
+    const Slot& slot = *job.slot;
+    const auto built = [&](char32_t c) {
+      return slot.extras.contains(c) || (c <= 0xFFFF && slot.font->FindGlyphNoFallback(static_cast<ImWchar>(c)));
+    };
+    if (job.bake != nullptr) {
+      slot.rasterise_all(*job.bake, job.glyphs);
+    } else {
+      slot.rasterise_asked(*job.chars, job.glyphs, built(kReplacement), built);
     }
     if (job.bake != nullptr && job.glyphs.empty()) job.glyphs.push_back(blank_space(job.bake->size));
   });
@@ -552,7 +587,11 @@ bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addit
     if (!list.empty() && list.back().Codepoint == '\t') list.pop_back();
   }
   for (const Placed& p : placed) add_glyph(*p.slot, *p.bitmap, p.x, p.y);
-  for (Job& job : jobs) job.slot->font->BuildLookupTable();
+  for (Job& job : jobs) {
+    // The table keeps the stand-in it settled on; U+FFFD may have joined.
+    job.slot->font->FallbackChar = static_cast<ImWchar>(kReplacement);
+    job.slot->font->BuildLookupTable();
+  }
   release_faces();
   return true;
 }

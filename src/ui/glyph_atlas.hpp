@@ -35,6 +35,9 @@ struct FontBake {
   float size = 16;
   bool italic = false;  // a synthetic oblique
   std::vector<char32_t> chars;
+  // Baked where a face has them, without U+FFFD standing in for the ones
+  // none has (the common ranges hold code points no face needs).
+  std::vector<char32_t> common_chars;
 };
 
 // Rows of a texture that changed since the last look.

@@ -144,6 +144,33 @@ TEST(Fonts, CharactersNoFaceHasStayMissingWithoutHarm) {
   EXPECT_NE(font->FindGlyph(0x4E2D), nullptr);  // the replacement glyph stands in
 }
 
+// The toolkit's lookup table runs up to a font's highest code point, so
+// the replacement character (U+FFFD) in every font would cost each one 64K
+// entries; it joins the fonts that miss a character, built or not.
+TEST(Fonts, TheReplacementJoinsOnlyTheFontsThatMissACharacter) {
+  test::Headless h;
+  ImFont* plain = nullptr;
+  h.settle([&] { plain = h.ctx.fonts().get(kProportional, 16); });
+  EXPECT_LT(plain->IndexLookup.Size, 0x3000);
+  EXPECT_EQ(plain->FindGlyphNoFallback(0xFFFD), nullptr);
+
+  h.ctx.fonts().note_text("\xE4\xB8\xAD", FontSpec{kProportional, 16});  // no Chinese face installed
+  h.ctx.fonts().note_text("\xE4\xB8\xAD", FontSpec{kProportional, 21});  // a font not built yet
+  ImFont* larger = nullptr;
+  h.settle([&] {
+    plain = h.ctx.fonts().get(kProportional, 16);
+    larger = h.ctx.fonts().get(kProportional, 21);
+  });
+  for (ImFont* font : {plain, larger}) {
+    ASSERT_NE(font->FindGlyphNoFallback(0xFFFD), nullptr);
+    EXPECT_EQ(font->FindGlyph(0x4E2D), font->FindGlyphNoFallback(0xFFFD));
+  }
+  h.ctx.fonts().note_text("\xFF", FontSpec{kProportional, 30});  // a broken byte draws as U+FFFD
+  ImFont* broken = nullptr;
+  h.settle([&] { broken = h.ctx.fonts().get(kProportional, 30); });
+  EXPECT_NE(broken->FindGlyphNoFallback(0xFFFD), nullptr);
+}
+
 TEST(Fonts, FractionalSizesAreBakedAtTheirOwnSize) {
   test::Headless h;
   ImFont* small = nullptr;
