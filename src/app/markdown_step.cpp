@@ -44,6 +44,13 @@ void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
     step.let_go = request.known != 0;
     step.handed = request.known;
   }
+  if (app.settings.show_preview_panel != step.preview_built) {
+    // Hidden, the preview keeps no model: the text handed over again drops
+    // it, or builds it once the panel is shown.
+    step.preview_built = app.settings.show_preview_panel;
+    worker.build_preview(step.preview_built);
+    step.handed = 0;
+  }
   if (app.revision != step.handed) {
     // Only a worker that starts on this text at once can finish it in time.
     const bool idle = !worker.busy();

@@ -24,6 +24,9 @@ struct MarkdownStep {
   // The worker let go of its copy of the text of revision `handed`: the
   // next handover is the whole text, with the edit since.
   bool let_go = false;
+  // Whether the worker was last told to build the preview's blocks, which
+  // only a shown preview needs.
+  bool preview_built = true;
   // A whole text handed over before; once the worker let go of it, it takes
   // the next copy, so a long text is copied into memory already in use.
   std::vector<std::shared_ptr<std::string>> snapshots;
@@ -44,6 +47,7 @@ struct MarkdownStep {
       handed = 0;
       handed_size = 0;
       let_go = false;
+      preview_built = true;
       snapshots.clear();
       wait_seconds = other.wait_seconds;
       status_seen = {};

@@ -132,6 +132,14 @@ void parse_whole(std::string_view text, std::vector<Segment>& segments, Splice<T
   parsed_bytes += text.size();
 }
 
+// The entries a track gave go, with its books.
+template <class T>
+void drop_track(std::vector<Segment>& segments, Splice<T>& out) {
+  out.at = 0;
+  out.removed = count_of<T>(segments, 0, segments.size());
+  std::vector<Segment>().swap(segments);
+}
+
 // Parses again the region of one track around the edit; false when the
 // whole text had to be parsed instead.
 template <class T>
@@ -242,7 +250,8 @@ ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text)
   return change;
 }
 
-ModelChange IncrementalMarkdown::update(std::string_view now, const std::optional<TextEdit>& text_edit) {
+ModelChange IncrementalMarkdown::update(std::string_view now, const std::optional<TextEdit>& text_edit,
+                                        bool preview) {
   text_.reset();
   ModelChange change;
   // The table limit is decided on the whole text, and every piece parsed
@@ -265,15 +274,16 @@ ModelChange IncrementalMarkdown::update(std::string_view now, const std::optiona
   if (whole) {
     has_references_ = has_reference_mark(now);
     change.full = true;
+  }
+  if (!preview) {
+    drop_track(preview_.segments, change.blocks);
+  } else if (whole || !preview_.built ||
+             !splice_track(now, edit, preview_.segments, change.blocks, blocks, change.parsed_bytes)) {
     parse_whole(now, preview_.segments, change.blocks, blocks, change.parsed_bytes);
+  }
+  preview_.built = preview;
+  if (whole || !splice_track(now, edit, outline_.segments, change.outline, entries, change.parsed_bytes)) {
     parse_whole(now, outline_.segments, change.outline, entries, change.parsed_bytes);
-  } else {
-    if (!splice_track(now, edit, preview_.segments, change.blocks, blocks, change.parsed_bytes)) {
-      parse_whole(now, preview_.segments, change.blocks, blocks, change.parsed_bytes);
-    }
-    if (!splice_track(now, edit, outline_.segments, change.outline, entries, change.parsed_bytes)) {
-      parse_whole(now, outline_.segments, change.outline, entries, change.parsed_bytes);
-    }
   }
   change.keys.reserve(change.blocks.inserted.size());
   for (const Block& b : change.blocks.inserted) change.keys.push_back(block_hash(b));

@@ -52,8 +52,11 @@ class IncrementalMarkdown {
  public:
   // The change from the text of the previous call (none: empty model) to
   // `text`, which that text became by `edit`. Without an edit, or with none
-  // before, the whole text is parsed. The text is not kept.
-  ModelChange update(std::string_view text, const std::optional<TextEdit>& edit);
+  // before, the whole text is parsed. The text is not kept. Without
+  // `preview`, the preview's blocks are not built: the change removes those
+  // given before, and the first update that wants them again builds them
+  // whole.
+  ModelChange update(std::string_view text, const std::optional<TextEdit>& edit, bool preview = true);
   // The same, finding the edit by comparing with the text of the previous
   // call of this form, which is kept until the next call.
   ModelChange update(std::shared_ptr<const std::string> text);
@@ -72,6 +75,7 @@ class IncrementalMarkdown {
  private:
   struct Track {
     std::vector<Segment> segments;
+    bool built = false;  // `segments` describe the text
   };
 
   std::shared_ptr<const std::string> text_;

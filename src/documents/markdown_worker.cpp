@@ -31,6 +31,7 @@ struct MarkdownWorker::Shared {
   std::vector<Result> spent;
   std::optional<std::string> failure;
   bool start_over = false;
+  bool preview = true;
   bool stopping = false;
 };
 
@@ -63,6 +64,9 @@ void MarkdownWorker::submit(std::uint64_t revision, std::shared_ptr<const std::s
   {
     std::lock_guard lock(shared_->mutex);
     shared_->pending.emplace(Shared::Job{revision, std::move(text), edit, {}});
+    // A revision handed over again is parsed again: waiting for it waits
+    // for that parse.
+    if (revision <= shared_->finished) shared_->finished = revision > 0 ? revision - 1 : 0;
   }
   shared_->changed.notify_all();
 }
@@ -118,6 +122,11 @@ void MarkdownWorker::discard(std::vector<Result> spent) {
 void MarkdownWorker::start_over() {
   std::lock_guard lock(shared_->mutex);
   shared_->start_over = true;
+}
+
+void MarkdownWorker::build_preview(bool wanted) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->preview = wanted;
 }
 
 namespace {
@@ -207,6 +216,7 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
     const std::uint64_t revision = job.revision;
     shared->running = revision;
     if (std::exchange(shared->start_over, false)) engine.reset();
+    const bool preview = shared->preview;
     lock.unlock();
 
     std::optional<ModelChange> change;
@@ -214,7 +224,7 @@ void MarkdownWorker::run(std::shared_ptr<Shared> shared) {
     try {
       const std::optional<TextEdit> edit = bring_up_to_date(copy, job.text.get(), job.edit, job.patches);
       job = {};  // the snapshot goes, while the owner may reuse it
-      change = engine.update(copy.text, edit);
+      change = engine.update(copy.text, edit, preview);
     } catch (const std::exception& e) {
       failure = e.what();
     } catch (...) {

@@ -71,6 +71,9 @@ class MarkdownWorker {
   void discard(std::vector<Result> spent);
   // The next parse builds the whole model (the owner's model went astray).
   void start_over();
+  // Whether the parses from the next one on build the preview's blocks
+  // (they do at first); see IncrementalMarkdown::update.
+  void build_preview(bool wanted);
 
  private:
   struct Shared;

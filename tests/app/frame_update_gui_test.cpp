@@ -21,6 +21,7 @@ using test::AppFrames;
 
 TEST(FrameUpdate, FirstFrameAppliesStyleInstallsFontsAndParses) {
   AppFrames f;
+  f.app.settings.show_preview_panel = true;
   EXPECT_FALSE(f.app.applied_theme);
   EXPECT_TRUE(f.app.preview_blocks.empty());
   f.frame();
@@ -72,6 +73,7 @@ TEST(FrameUpdate, CtrlCommaOpensSettingsAndLeavesThemOpen) {
 
 TEST(FrameUpdate, CtrlBWrapsTheSelectionAndReachesThePreviewInTheSameFrame) {
   AppFrames f;
+  f.app.settings.show_preview_panel = true;
   f.frame();
   f.app.document = "word";
   f.app.selection = Selection{0, 4};
@@ -159,6 +161,7 @@ std::string too_large_table() {
 
 TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
   AppFrames f;
+  f.app.settings.show_preview_panel = true;
   f.frame();
   replace_document(f.app, too_large_table());
   f.frame();

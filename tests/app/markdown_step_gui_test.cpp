@@ -29,6 +29,7 @@ void wait_for_worker(AppFrames& f) {
 
 TEST(MarkdownStep, AParseNotReadyInTimeShowsInALaterFrameThatItAsksFor) {
   AppFrames f;
+  f.app.settings.show_preview_panel = true;
   f.frame();
   f.markdown.wait_seconds = 0;  // never wait: the frame draws what it has
   const std::vector<Block> before = f.app.preview_blocks;
@@ -46,6 +47,7 @@ TEST(MarkdownStep, AParseNotReadyInTimeShowsInALaterFrameThatItAsksFor) {
 
 TEST(MarkdownStep, EditsInARowEndInTheModelOfTheLastText) {
   AppFrames f;
+  f.app.settings.show_preview_panel = true;
   f.markdown.wait_seconds = 0;
   std::string text;
   for (int i = 0; i < 300; ++i) text += "## Part " + std::to_string(i) + "\n\nwords of part " + std::to_string(i) + "\n\n";
@@ -64,6 +66,36 @@ TEST(MarkdownStep, EditsInARowEndInTheModelOfTheLastText) {
   for (std::size_t i = 0; i < f.app.preview_keys.size(); ++i) {
     EXPECT_EQ(f.app.preview_keys[i], block_hash(f.app.preview_blocks[i]));
   }
+}
+
+// A hidden preview keeps no model; shown, it has its model in the frame
+// that shows it, and hidden again it lets go of it. The outline is kept
+// throughout.
+TEST(MarkdownStep, OnlyAShownPreviewKeepsItsBlocks) {
+  AppFrames f;
+  replace_document(f.app, "# One\n\ntext\n\n- item\n");
+  f.frame();
+  EXPECT_TRUE(f.app.preview_blocks.empty());
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+  splice_document(f.app, f.app.document.size(), 0, "\n## Two\n");
+  f.frame();
+  EXPECT_TRUE(f.app.preview_blocks.empty());
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+
+  f.app.settings.show_preview_panel = true;
+  f.frame();
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
+  EXPECT_EQ(f.app.preview_keys.size(), f.app.preview_blocks.size());
+  splice_document(f.app, 0, 0, "Lead\n\n");
+  f.frame();
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
+
+  f.app.settings.show_preview_panel = false;
+  f.frame();
+  EXPECT_TRUE(f.app.preview_blocks.empty());
+  EXPECT_TRUE(f.app.preview_keys.empty());
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
 }
 
 TEST(MarkdownStep, TheEditorEditingOperationsAndCommandsBumpTheRevision) {
@@ -85,6 +117,7 @@ TEST(MarkdownStep, TheEditorEditingOperationsAndCommandsBumpTheRevision) {
 // the whole text.
 TEST(MarkdownStep, KeystrokesReachTheModelAndTheCountAsEdits) {
   AppFrames f;
+  f.app.settings.show_preview_panel = true;
   replace_document(f.app, "# Title\n\nfirst paragraph of words\n\n- item\n- item two\n\nlast words\n");
   f.frame();
   f.click({700, 120});  // into the editor
@@ -239,6 +272,7 @@ TEST(MarkdownWorker, AnIdleWorkerLetsGoOfALongTextAndGoesOnFromTheEditSince) {
 
 TEST(MarkdownStep, AnEditAfterTheWorkerLetGoOfTheTextEndsInItsModel) {
   AppFrames f;
+  f.app.settings.show_preview_panel = true;
   f.markdown.worker = std::make_shared<MarkdownWorker>(f.ctx.repaint_from_any_thread(), std::chrono::milliseconds(10));
   replace_document(f.app, long_text());
   f.frame();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -154,6 +155,35 @@ TEST(IncrementalMarkdown, AKeystrokeInALongDocumentParsesAParagraphOrTwo) {
   EXPECT_FALSE(change.full);
   EXPECT_LT(change.parsed_bytes, 200u);
   EXPECT_EQ(model.blocks, build_preview(text));
+}
+
+// Without the preview only the outline is kept, spliced as before; the
+// blocks given before go, and wanted again they are built whole.
+TEST(IncrementalMarkdown, ThePreviewsBlocksAreBuiltOnlyWhileWanted) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "## Part " + std::to_string(i) + "\n\nSome words of part " + std::to_string(i) + ".\n\n";
+  IncrementalMarkdown engine;
+  std::vector<Block> blocks;
+  std::vector<std::uint64_t> keys;
+  std::vector<OutlineEntry> outline;
+  const auto step = [&](std::size_t at, std::string_view inserted, bool preview, bool whole = false) {
+    text.insert(at, inserted);
+    const std::optional<TextEdit> edit =
+        whole ? std::nullopt : std::optional<TextEdit>(TextEdit{at, 0, inserted.size()});
+    ModelChange change = engine.update(text, edit, preview);
+    apply_change(change, blocks, keys, outline);
+    EXPECT_EQ(outline, build_outline(text));
+    EXPECT_EQ(blocks, preview ? build_preview(text) : std::vector<Block>{});
+    EXPECT_EQ(keys, keys_of(blocks));
+    return change;
+  };
+  step(0, "", true, true);
+  step(text.find("part 50."), "x", false);
+  EXPECT_LT(step(text.find("part 60."), "\n\n# New\n\n", false).parsed_bytes, 200u);  // the outline's region only
+  EXPECT_GE(step(text.find("part 70."), "y", true).parsed_bytes, text.size());
+  EXPECT_LT(step(text.find("part 80."), "z", true).parsed_bytes, 400u);  // spliced again
+  step(0, "", false, true);
+  step(0, "# Top\n\n", true, true);
 }
 
 TEST(IncrementalMarkdown, FallsBackToAWholeParse) {
