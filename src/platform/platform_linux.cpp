@@ -1,12 +1,11 @@
-// Linux: XDG folders, the desktop's colour-scheme preference, GTK 3 file
-// choosers, xdg-open, and POSIX file replacement.
+// Linux: XDG folders, the desktop's colour-scheme preference, the file
+// chooser process, xdg-open, and POSIX file replacement.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <GL/glx.h>
 #include <gio/gio.h>
-#include <gtk/gtk.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -14,11 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <random>
 
+#include "platform/file_chooser_process.hpp"
+#include "platform/file_chooser_protocol.hpp"
 #include "platform/platform.hpp"
 #include "platform/platform_system.hpp"
 
@@ -91,132 +91,14 @@ std::optional<bool> gsettings_prefers_dark() {
 
 // --- dialogs ---
 
-// GTK is loaded with the first dialog, not at start: its libraries cost
-// start-up time and memory that most sessions never use. Only the calls the
-// choosers make are looked up; GObject and GLib come with GIO anyway.
-struct GtkApi {
-  void (*disable_setlocale)();
-  gboolean (*init_check)(int*, char***);
-  gboolean (*events_pending)();
-  gboolean (*main_iteration)();
-  GtkWidget* (*file_chooser_dialog_new)(const gchar*, GtkWindow*, GtkFileChooserAction, const gchar*, ...);
-  void (*file_chooser_set_local_only)(GtkFileChooser*, gboolean);
-  GtkFileFilter* (*file_filter_new)();
-  void (*file_filter_set_name)(GtkFileFilter*, const gchar*);
-  void (*file_filter_add_pattern)(GtkFileFilter*, const gchar*);
-  void (*file_chooser_add_filter)(GtkFileChooser*, GtkFileFilter*);
-  void (*file_chooser_set_do_overwrite_confirmation)(GtkFileChooser*, gboolean);
-  void (*file_chooser_set_current_name)(GtkFileChooser*, const gchar*);
-  gboolean (*file_chooser_set_current_folder)(GtkFileChooser*, const gchar*);
-  gint (*dialog_run)(GtkDialog*);
-  gchar* (*file_chooser_get_filename)(GtkFileChooser*);
-  void (*widget_destroy)(GtkWidget*);
-  gboolean (*widget_get_realized)(GtkWidget*);
-  void (*widget_realize)(GtkWidget*);
-};
-
-// The loaded library's calls, or nullptr when GTK is missing or cannot start
-// (no display); decided once.
-const GtkApi* gtk() {
-  static const GtkApi* api = []() -> const GtkApi* {
-    void* library = load_library("gtk-3", 0);
-    if (library == nullptr) return nullptr;
-    static GtkApi a;
-    const bool found =
-        look_up(library, "gtk_disable_setlocale", a.disable_setlocale) &&
-        look_up(library, "gtk_init_check", a.init_check) && look_up(library, "gtk_events_pending", a.events_pending) &&
-        look_up(library, "gtk_main_iteration", a.main_iteration) &&
-        look_up(library, "gtk_file_chooser_dialog_new", a.file_chooser_dialog_new) &&
-        look_up(library, "gtk_file_chooser_set_local_only", a.file_chooser_set_local_only) &&
-        look_up(library, "gtk_file_filter_new", a.file_filter_new) &&
-        look_up(library, "gtk_file_filter_set_name", a.file_filter_set_name) &&
-        look_up(library, "gtk_file_filter_add_pattern", a.file_filter_add_pattern) &&
-        look_up(library, "gtk_file_chooser_add_filter", a.file_chooser_add_filter) &&
-        look_up(library, "gtk_file_chooser_set_do_overwrite_confirmation",
-                a.file_chooser_set_do_overwrite_confirmation) &&
-        look_up(library, "gtk_file_chooser_set_current_name", a.file_chooser_set_current_name) &&
-        look_up(library, "gtk_file_chooser_set_current_folder", a.file_chooser_set_current_folder) &&
-        look_up(library, "gtk_dialog_run", a.dialog_run) &&
-        look_up(library, "gtk_file_chooser_get_filename", a.file_chooser_get_filename) &&
-        look_up(library, "gtk_widget_destroy", a.widget_destroy) &&
-        look_up(library, "gtk_widget_get_realized", a.widget_get_realized) &&
-        look_up(library, "gtk_widget_realize", a.widget_realize);
-    if (!found) return nullptr;
-    // gtk_disable_setlocale only counts before the first initialisation; the
-    // program's number formatting must not follow the user's locale.
-    a.disable_setlocale();
-    return a.init_check(nullptr, nullptr) ? &a : nullptr;
-  }();
-  return api;
-}
-
-void pump_gtk(const GtkApi& g) {
-  while (g.events_pending()) g.main_iteration();
-}
-
-// "md" -> "*.[mM][dD]": GTK's patterns are case-sensitive.
-std::string case_blind_pattern(const std::string& extension) {
-  std::string pattern = "*.";
-  for (char c : extension) {
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (lower == upper) {
-      pattern.push_back(c);
-    } else {
-      pattern += {'[', lower, upper, ']'};
-    }
-  }
-  return pattern;
-}
-
-// The chooser reveals its location entry on Ctrl+L and gives it the keyboard
-// before the entry is realized; the release of Ctrl that follows then reaches
-// an unrealized widget, and GTK complains on standard error. A widget that
-// takes the keyboard is realized at once.
-void realize_focus(GtkWindow* window, GtkWidget* widget, gpointer api) {
-  const GtkApi& g = *static_cast<const GtkApi*>(api);
-  if (widget != nullptr && !g.widget_get_realized(widget) && g.widget_get_realized(reinterpret_cast<GtkWidget*>(window))) {
-    g.widget_realize(widget);
-  }
-}
-
-std::optional<fs::path> run_chooser(GtkFileChooserAction action, const char* title, const char* accept,
-                                    const FileFilter* filter, std::string_view default_name) {
-  const GtkApi* api = gtk();
-  if (api == nullptr) return std::nullopt;
-  const GtkApi& g = *api;
-  GtkWidget* dialog = g.file_chooser_dialog_new(title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
-                                                GTK_RESPONSE_ACCEPT, nullptr);
-  g_signal_connect_after(dialog, "set-focus", G_CALLBACK(realize_focus), const_cast<GtkApi*>(api));
-  // Plain casts: the type checks of GTK's macros would need GTK linked.
-  auto* chooser = reinterpret_cast<GtkFileChooser*>(dialog);
-  g.file_chooser_set_local_only(chooser, TRUE);
-  if (filter != nullptr) {
-    GtkFileFilter* gtk_filter = g.file_filter_new();
-    g.file_filter_set_name(gtk_filter, filter->name.c_str());
-    for (const std::string& extension : filter->extensions) {
-      g.file_filter_add_pattern(gtk_filter, case_blind_pattern(extension).c_str());
-    }
-    g.file_chooser_add_filter(chooser, gtk_filter);
-  }
-  if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
-    g.file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    g.file_chooser_set_current_name(chooser, std::string(default_name).c_str());
-  }
-  if (action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER) {
-    // Without a current folder GTK keeps "Select" disabled.
-    if (const char* home = g_get_home_dir()) g.file_chooser_set_current_folder(chooser, home);
-  }
-  std::optional<fs::path> result;
-  if (g.dialog_run(reinterpret_cast<GtkDialog*>(dialog)) == GTK_RESPONSE_ACCEPT) {
-    if (gchar* name = g.file_chooser_get_filename(chooser)) {
-      result = fs::path(name);
-      g_free(name);
-    }
-  }
-  g.widget_destroy(dialog);
-  pump_gtk(g);
-  return result;
+// GTK runs in the chooser's own process: its libraries, heap and caches
+// would otherwise stay in the program for the rest of its run. A chooser
+// that is missing or cannot start gives no path, as no dialog would.
+std::optional<fs::path> choose(std::string_view action, std::string_view title, std::string_view accept,
+                               std::string_view default_name, const FileFilter* filter) {
+  const std::optional<fs::path> program = file_chooser_program();
+  if (!program) return std::nullopt;
+  return run_file_chooser(*program, file_chooser_arguments(action, title, accept, default_name, filter));
 }
 
 // --- files ---
@@ -354,15 +236,15 @@ bool system_system_prefers_dark() {
 }
 
 std::optional<fs::path> system_open_file_dialog(const FileFilter& filter) {
-  return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, "Open File", "_Open", &filter, {});
+  return choose(chooser::kOpen, "Open File", "_Open", {}, &filter);
 }
 
 std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::string_view default_name) {
-  return run_chooser(GTK_FILE_CHOOSER_ACTION_SAVE, "Save File", "_Save", &filter, default_name);
+  return choose(chooser::kSave, "Save File", "_Save", default_name, &filter);
 }
 
 std::optional<fs::path> system_choose_folder_dialog() {
-  return run_chooser(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Select Folder", "_Select", nullptr, {});
+  return choose(chooser::kFolder, "Select Folder", "_Select", {}, nullptr);
 }
 
 void system_open_url(const std::string& url) {
