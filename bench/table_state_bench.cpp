@@ -53,11 +53,11 @@ void BM_TablesMeasuredOnce(benchmark::State& state) {
     // The first frame also grows the toolkit's own buffers: not counted.
     frame_of_tables(h, 0);
     frame_of_tables(h, 0);
-    const std::size_t before = heap_in_use();
+    const auto before = static_cast<double>(heap_in_use());
     state.ResumeTiming();
     for (int first = kPerFrame; first < kTables; first += kPerFrame) frame_of_tables(h, first);
     state.PauseTiming();
-    const double per_table = static_cast<double>(heap_in_use() - before) / (kTables - kPerFrame);
+    const double per_table = (static_cast<double>(heap_in_use()) - before) / (kTables - kPerFrame);
     state.counters["bytes_per_table"] = per_table;
     state.counters["MB_for_37000"] = per_table * kTables / 1e6;
     state.ResumeTiming();
