@@ -86,9 +86,10 @@ TEST(Grid, AMeasuredGridKeepsOnlyItsWidths) {
   });
   h.frame([] {});
   EXPECT_EQ(h.ctx.widget_state_count(), states);
-  for (ImGuiID id : {1u, 50u, 100u})
-    EXPECT_EQ(std::vector<float>(kept_column_widths(h.ctx, id).begin(), kept_column_widths(h.ctx, id).end()),
-              (std::vector<float>{100, 70}));
+  for (ImGuiID id : {1u, 50u, 100u}) {
+    const std::span<const float> kept = kept_column_widths(h.ctx, id);
+    EXPECT_EQ(std::vector<float>(kept.begin(), kept.end()), (std::vector<float>{100, 70})) << "grid " << id;
+  }
   EXPECT_TRUE(kept_column_widths(h.ctx, 101).empty());
 }
 
