@@ -107,6 +107,8 @@ class Context {
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
+  // How many states are kept, of all widgets and kinds.
+  std::size_t widget_state_count() const { return widget_states_.size(); }
 
   // Layout regions opened in this frame (see layout.hpp).
   std::vector<LayoutFrame>& layout_stack() { return layout_stack_; }

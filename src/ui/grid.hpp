@@ -3,6 +3,8 @@
 // row as tall as its tallest, at least the style's interact size. Widths
 // are measured as the cells are drawn and used from the next frame on, so a
 // new grid settles in one extra frame, which it asks for.
+#include <span>
+
 #include "ui/context.hpp"
 
 namespace ui {
@@ -13,5 +15,9 @@ void begin_grid_cell(Context& ctx);
 void end_grid_cell(Context& ctx);
 void end_grid_row(Context& ctx);
 ImVec2 end_grid(Context& ctx);
+
+// What the grid of that id keeps between frames: its columns' widths as last
+// measured; empty before it was measured. Valid until the next grid ends.
+std::span<const float> kept_column_widths(Context& ctx, ImGuiID id);
 
 }  // namespace ui

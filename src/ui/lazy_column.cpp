@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -11,11 +13,31 @@ namespace ui {
 
 namespace {
 
-struct Extent {
-  float rest = -1;  // after the leading item spacing; negative: not known
-  bool gap_after = false;
-  bool empty = false;  // placed nothing at all
+// What an item took the last time it was laid out, in four bytes, as a long
+// preview keeps one per block: its room after the leading item spacing,
+// whether the spacing is due after it, and whether it placed nothing at all
+// (then its room is 0).
+class Extent {
+ public:
+  Extent() = default;  // not known
+  // `rest` is finite and not negative.
+  Extent(float rest, bool gap_after, bool empty)
+      : bits_((empty ? kEmpty : std::bit_cast<std::uint32_t>(rest + 0.0f)) | (gap_after ? kGapAfter : 0u)) {}
+
+  bool known() const { return bits_ != kUnknown; }
+  bool empty() const { return (bits_ & ~kGapAfter) == kEmpty; }
+  bool gap_after() const { return (bits_ & kGapAfter) != 0; }
+  float rest() const { return empty() ? 0.0f : std::bit_cast<float>(bits_ & ~kGapAfter); }
+
+ private:
+  // The room is never negative nor infinite, so its sign bit and the
+  // pattern of infinity are free for the two flags.
+  static constexpr std::uint32_t kGapAfter = 0x8000'0000u;
+  static constexpr std::uint32_t kEmpty = 0x7F80'0000u;
+  static constexpr std::uint32_t kUnknown = 0xFFFF'FFFFu;  // a NaN's pattern
+  std::uint32_t bits_ = kUnknown;
 };
+static_assert(sizeof(Extent) == 4);
 
 LayoutFrame& column(Context& ctx) {
   LayoutFrame* f = current_region(ctx);
@@ -53,7 +75,7 @@ struct LazyColumn::State {
     std::unordered_map<std::uint64_t, Extent> known;
     known.reserve(old_end - prefix);
     for (std::size_t i = prefix; i < old_end; ++i) {
-      if (extents[i].rest >= 0) known.emplace(keys[i], extents[i]);
+      if (extents[i].known()) known.emplace(keys[i], extents[i]);
     }
     std::vector<Extent> middle(new_end - prefix);
     for (std::size_t i = prefix; i < new_end; ++i) {
@@ -82,15 +104,15 @@ float LazyColumn::gap(bool due) const { return due ? column(ctx_).spacing.y : 0.
 
 bool LazyColumn::begin_item(std::size_t index) {
   IM_ASSERT(index < state_.extents.size());
-  const Extent& e = state_.extents[index];
-  if (e.rest >= 0) {
-    if (e.empty) return false;
+  const Extent e = state_.extents[index];
+  if (e.known()) {
+    if (e.empty()) return false;
     const LayoutFrame& f = column(ctx_);
     const bool due = pending_ ? gap_after_ : f.gap_due;
     const float top = f.cursor.y + skipped_ + gap(due);
-    if (top + e.rest < clip_.Min.y || top > clip_.Max.y) {
-      skipped_ += gap(due) + e.rest;
-      gap_after_ = e.gap_after;
+    if (top + e.rest() < clip_.Min.y || top > clip_.Max.y) {
+      skipped_ += gap(due) + e.rest();
+      gap_after_ = e.gap_after();
       pending_ = true;
       return false;
     }
@@ -105,12 +127,10 @@ bool LazyColumn::begin_item(std::size_t index) {
 
 void LazyColumn::end_item(bool settled) {
   const LayoutFrame& f = column(ctx_);
-  Extent e;
-  e.gap_after = f.gap_due;
-  e.empty = f.cursor.y == before_y_ && f.gap_due == before_gap_;
-  e.rest = std::max(0.0f, f.cursor.y - before_y_ - gap(before_gap_));
-  if (!settled || ctx_.fonts().needs_rebuild()) e.rest = -1;
-  state_.extents[current_] = e;
+  const bool empty = f.cursor.y == before_y_ && f.gap_due == before_gap_;
+  const float rest = std::max(0.0f, f.cursor.y - before_y_ - gap(before_gap_));
+  const bool measured = settled && !ctx_.fonts().needs_rebuild() && std::isfinite(rest);
+  state_.extents[current_] = measured ? Extent(rest, f.gap_due, empty) : Extent();
 }
 
 void LazyColumn::end() { flush(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/layout.hpp"
@@ -11,14 +12,27 @@ namespace ui {
 
 namespace {
 
-// Kept under the strip's id.
-struct StripState {
-  float scroll = 0;
-  float grab = 0;  // where the pointer took the handle
+// Strips keep only a scroll offset that isn't 0, so the many never scrolled
+// keep nothing; one handle at a time can be held, so one grab serves all.
+struct Strips {
+  std::unordered_map<ImGuiID, float> scrolls;
+  std::vector<ImGuiID> open;
+  float grab = 0;  // where the pointer took the held handle
 };
 
-std::vector<ImGuiID>& open_strips(Context& ctx) {
-  return ctx.widget_state<std::vector<ImGuiID>>(ImHashStr("ui.open_strips"));
+Strips& strips(Context& ctx) { return ctx.widget_state<Strips>(ImHashStr("ui.strips")); }
+
+float kept_scroll(const Strips& all, ImGuiID id) {
+  const auto it = all.scrolls.find(id);
+  return it == all.scrolls.end() ? 0.0f : it->second;
+}
+
+void keep_scroll(Strips& all, ImGuiID id, float scroll) {
+  if (scroll != 0) {
+    all.scrolls[id] = scroll;
+  } else {
+    all.scrolls.erase(id);
+  }
 }
 
 float bar_room(const ScrollStyle& s) { return s.bar_width + 2 * s.outer_margin; }
@@ -29,15 +43,16 @@ constexpr float kWheelStep = 48;
 }  // namespace
 
 void begin_sideways_scroll(Context& ctx, ImGuiID id) {
-  const StripState& state = ctx.widget_state<StripState>(id);
+  Strips& all = strips(ctx);
+  const float scrolled = kept_scroll(all, id);
   // The strip is a column of the enclosing layout: the content and, when
   // it is wider, the bar below it, both measured in this frame.
   begin_region(ctx, {Flow::TopDown, false, false, -1, -1});
   const ImRect strip = current_region(ctx)->rect;
-  open_strips(ctx).push_back(id);
+  all.open.push_back(id);
   ImGui::PushClipRect(strip.Min, {strip.Max.x, strip.Min.y + 1e6f}, true);
   // Rounded, so text stays on whole points whatever the scroll.
-  const ImVec2 origin(std::round(strip.Min.x - state.scroll), strip.Min.y);
+  const ImVec2 origin(std::round(strip.Min.x - scrolled), strip.Min.y);
   begin_region_at(ctx, {Flow::TopDown, false, false, strip.GetWidth(), -1}, origin, {strip.GetWidth(), 1e6f});
 }
 
@@ -47,18 +62,17 @@ void end_sideways_scroll(Context& ctx) {
                     content.any_item ? content.used_max.y - content.rect.Min.y : 0.0f);
   end_region(ctx);
   ImGui::PopClipRect();
-  auto& strips = open_strips(ctx);
-  IM_ASSERT(!strips.empty() && "end_sideways_scroll without begin_sideways_scroll");
-  const ImGuiID strip_id = strips.back();
-  strips.pop_back();
-  StripState& state = ctx.widget_state<StripState>(strip_id);
+  Strips& all = strips(ctx);
+  IM_ASSERT(!all.open.empty() && "end_sideways_scroll without begin_sideways_scroll");
+  const ImGuiID strip_id = all.open.back();
+  all.open.pop_back();
   const ScrollStyle& s = ctx.style().scroll;
   const float width = available(ctx).x;
   const float max_scroll = std::max(0.0f, used.x - width);
   const ImRect shown = allocate(ctx, {width, used.y + (max_scroll > 0 ? bar_room(s) : 0.0f)});
   end_region(ctx);
   if (max_scroll <= 0) {
-    state.scroll = 0;
+    keep_scroll(all, strip_id, 0);
     return;
   }
 
@@ -66,7 +80,8 @@ void end_sideways_scroll(Context& ctx) {
   const ImGuiIO& io = ImGui::GetIO();
   const bool over =
       ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) && shown.Contains(io.MousePos);
-  float scroll = state.scroll;
+  float scroll = kept_scroll(all, strip_id);
+  const float kept = std::min(scroll, max_scroll);
   if (over) {
     const float wheel = io.MouseWheelH != 0 ? io.MouseWheelH : (io.KeyShift ? io.MouseWheel : 0.0f);
     scroll -= wheel * kWheelStep;
@@ -81,27 +96,30 @@ void end_sideways_scroll(Context& ctx) {
   ImGui::ItemAdd(zone, bar_id, nullptr, ImGuiItemFlags_NoNav);
   bool hovered = false, held = false;
   ImGui::ButtonBehavior(zone, bar_id, &hovered, &held, ImGuiButtonFlags_PressedOnClick);
-  state.scroll = std::min(state.scroll, max_scroll);
-  const float handle_left = track_left + (track - handle) * (state.scroll / max_scroll);
+  const float handle_left = track_left + (track - handle) * (kept / max_scroll);
   if (held) {
     if (ImGui::IsMouseClicked(0)) {
       const bool on_handle = io.MousePos.x >= handle_left && io.MousePos.x <= handle_left + handle;
-      state.grab = on_handle ? io.MousePos.x - handle_left : handle * 0.5f;
+      all.grab = on_handle ? io.MousePos.x - handle_left : handle * 0.5f;
     }
-    const float left = std::clamp(io.MousePos.x - state.grab, track_left, track_left + track - handle);
+    const float left = std::clamp(io.MousePos.x - all.grab, track_left, track_left + track - handle);
     scroll = track > handle ? (left - track_left) / (track - handle) * max_scroll : 0.0f;
   }
   scroll = std::clamp(std::round(scroll), 0.0f, max_scroll);
-  if (scroll != state.scroll) {
-    state.scroll = scroll;
-    ctx.request_repaint();
-  }
+  keep_scroll(all, strip_id, scroll);
+  if (scroll != kept) ctx.request_repaint();
 
   // Always a little visible: the cut-off content says there is more, the
   // handle says where.
   const int level = (hovered || held) ? 2 : 1;
-  const float left = track_left + (track - handle) * (state.scroll / max_scroll);
+  const float left = track_left + (track - handle) * (scroll / max_scroll);
   paint_scroll_bar(ctx, window->DrawList, zone, {{left, top}, {left + handle, top + s.bar_width}}, level, s.bar_width);
+}
+
+std::optional<float> kept_sideways_scroll(Context& ctx, ImGuiID id) {
+  const Strips& all = strips(ctx);
+  if (const auto it = all.scrolls.find(id); it != all.scrolls.end()) return it->second;
+  return std::nullopt;
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 // Shift with the wheel) over it and by a thin bar below it, which shows
 // only while the content is wider. Its height is the content's (and the
 // bar's), measured as it is drawn.
+#include <optional>
+
 #include "ui/context.hpp"
 
 namespace ui {
@@ -12,5 +14,9 @@ namespace ui {
 // as the strip; what it draws past the right edge is clipped.
 void begin_sideways_scroll(Context& ctx, ImGuiID id);
 void end_sideways_scroll(Context& ctx);
+
+// The offset the strip of that id keeps between frames: nothing while it
+// shows its left edge.
+std::optional<float> kept_sideways_scroll(Context& ctx, ImGuiID id);
 
 }  // namespace ui

@@ -2,42 +2,125 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ui/headless.hpp"
 #include "ui/layout.hpp"
 
 namespace ui {
 namespace {
 
-TEST(Grid, ColumnsTakeTheirWidestCellFromTheNextFrameOn) {
-  test::Headless h;
+// A 2 × 2 grid whose columns are 100 and 70 wide, with its cells' places.
+struct TwoByTwo {
   std::vector<ImRect> cells;
   ImVec2 size;
-  const auto draw = [&] {
+
+  void draw(Context& ctx, ImGuiID id) {
     cells.clear();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 6});
-    ImGui::SetCursorScreenPos({0, 0});
-    begin_grid(h.ctx, 42);
+    begin_grid(ctx, id);
     const float widths[2][2] = {{100, 20}, {50, 70}};
     for (const auto& row : widths) {
       for (float w : row) {
-        begin_grid_cell(h.ctx);
-        cells.push_back(allocate(h.ctx, {w, 20}));
-        end_grid_cell(h.ctx);
+        begin_grid_cell(ctx);
+        cells.push_back(allocate(ctx, {w, 20}));
+        end_grid_cell(ctx);
       }
-      end_grid_row(h.ctx);
+      end_grid_row(ctx);
     }
-    size = end_grid(h.ctx);
+    size = end_grid(ctx);
     ImGui::PopStyleVar();
+  }
+
+  void expect_settled() const {
+    // Column 0 is 100 wide, column 1 starts after it and the spacing.
+    EXPECT_EQ(cells[1].Min.x, 108);
+    EXPECT_EQ(cells[3].Min.x, 108);
+    EXPECT_EQ(cells[2].Min.y, 28 + 6 + 4);  // the second row, centred in its 28
+    EXPECT_EQ(size.x, 100 + 8 + 70);
+    EXPECT_EQ(size.y, 28 + 6 + 28);
+  }
+};
+
+TEST(Grid, ColumnsTakeTheirWidestCellFromTheNextFrameOn) {
+  test::Headless h;
+  TwoByTwo grid;
+  const auto draw = [&] {
+    ImGui::SetCursorScreenPos({0, 0});
+    grid.draw(h.ctx, 42);
   };
   h.frame(draw);
   EXPECT_TRUE(h.ctx.repaint_requested());
   h.frame(draw);
-  // Column 0 is 100 wide, column 1 starts after it and the spacing.
-  EXPECT_EQ(cells[1].Min.x, 108);
-  EXPECT_EQ(cells[3].Min.x, 108);
-  EXPECT_EQ(cells[2].Min.y, 28 + 6 + 4);  // the second row, centred in its 28
-  EXPECT_EQ(size.x, 100 + 8 + 70);
-  EXPECT_EQ(size.y, 28 + 6 + 28);
+  grid.expect_settled();
+  h.frame(draw);
+  EXPECT_FALSE(h.ctx.repaint_requested());
+}
+
+// A grid drawn again after frames without it (scrolled out of a lazy
+// column, say) lays out by its widths in its first frame back.
+TEST(Grid, AGridDrawnAgainComesBackWithItsWidthsAtOnce) {
+  test::Headless h;
+  TwoByTwo grid, other;
+  h.frame([&] { grid.draw(h.ctx, 42); });
+  h.frame([&] { grid.draw(h.ctx, 42); });
+  for (int i = 0; i < 5; ++i) h.frame([&] { other.draw(h.ctx, 7); });
+  h.frame([&] {
+    ImGui::SetCursorScreenPos({0, 0});
+    grid.draw(h.ctx, 42);
+  });
+  grid.expect_settled();
+  EXPECT_FALSE(h.ctx.repaint_requested());
+}
+
+// A measured grid keeps its widths and nothing else: many grids add no
+// widget states of their own.
+TEST(Grid, AMeasuredGridKeepsOnlyItsWidths) {
+  test::Headless h;
+  TwoByTwo grid;
+  EXPECT_TRUE(kept_column_widths(h.ctx, 1).empty());
+  h.frame([&] { grid.draw(h.ctx, 1); });
+  const std::size_t states = h.ctx.widget_state_count();
+  h.frame([&] {
+    for (ImGuiID id = 2; id <= 100; ++id) grid.draw(h.ctx, id);
+  });
+  h.frame([] {});
+  EXPECT_EQ(h.ctx.widget_state_count(), states);
+  for (ImGuiID id : {1u, 50u, 100u}) {
+    const std::span<const float> kept = kept_column_widths(h.ctx, id);
+    EXPECT_EQ(std::vector<float>(kept.begin(), kept.end()), (std::vector<float>{100, 70})) << "grid " << id;
+  }
+  EXPECT_TRUE(kept_column_widths(h.ctx, 101).empty());
+}
+
+// Widths kept for many grids whose columns come and go stay each grid's own.
+TEST(Grid, GridsThatChangeTheirColumnsKeepTheirOwnWidths) {
+  test::Headless h;
+  const auto draw = [&](ImGuiID id, int columns) {
+    begin_grid(h.ctx, id);
+    for (int c = 0; c < columns; ++c) {
+      begin_grid_cell(h.ctx);
+      allocate(h.ctx, {static_cast<float>(100 + id + c), 20});
+      end_grid_cell(h.ctx);
+    }
+    end_grid_row(h.ctx);
+    end_grid(h.ctx);
+  };
+  // Each round every grid gains a column, then the odd ones lose all but one.
+  for (int columns = 1; columns <= 12; ++columns) {
+    h.frame([&] {
+      for (ImGuiID id = 1; id <= 300; ++id) draw(id, columns);
+    });
+    h.frame([&] {
+      for (ImGuiID id = 1; id <= 300; id += 2) draw(id, 1);
+    });
+  }
+  for (ImGuiID id : {1u, 2u, 299u, 300u}) {
+    const std::span<const float> kept = kept_column_widths(h.ctx, id);
+    std::vector<float> expected;
+    for (int c = 0; c < (id % 2 == 1 ? 1 : 12); ++c) expected.push_back(static_cast<float>(100 + id + c));
+    EXPECT_EQ(std::vector<float>(kept.begin(), kept.end()), expected) << "grid " << id;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using test::Headless;
 struct Column {
   std::vector<std::uint64_t> keys;
   std::uint64_t layout = 1;
+  bool some_empty = false;  // every fifth item places nothing
   float scroll = 0;
   int laid_out = 0;
   float end = 0;            // the region's height
@@ -37,6 +38,10 @@ struct Column {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (!column.begin_item(i)) continue;
       ++laid_out;
+      if (some_empty && keys[i] % 5 == 0) {
+        column.end_item();
+        continue;
+      }
       const ImRect r = allocate(ctx, {100, height(keys[i])});
       tops[i] = r.Min.y + ImGui::GetScrollY();
       if (keys[i] % 3 == 0) add_space(ctx, 4);
@@ -69,6 +74,31 @@ TEST(LazyColumn, SkippedItemsMoveTheLayoutOnByExactlyTheirExtent) {
     }
   }
   EXPECT_FLOAT_EQ(c.end, full_end);
+}
+
+// Items that place nothing take no room and no spacing, skipped or not,
+// between items after which the spacing is due and items after which it
+// isn't.
+TEST(LazyColumn, ItemsThatPlaceNothingAreSkippedWithoutRoom) {
+  Headless h;
+  Column c(500);
+  c.some_empty = true;
+  h.frame([&] { c.draw(h.ctx); });
+  const float full_end = c.end;
+  const std::vector<float> full_tops = c.tops;
+  for (const float scroll : {400.0f, 2000.0f, 5000.0f}) {
+    c.scroll = scroll;
+    for (int i = 0; i < 3; ++i) h.frame([&] { c.draw(h.ctx); });
+    EXPECT_LT(c.laid_out, 40);
+    int shown = 0;
+    for (std::size_t i = 0; i < c.tops.size(); ++i) {
+      if (c.tops[i] < 0) continue;
+      ++shown;
+      EXPECT_FLOAT_EQ(c.tops[i], full_tops[i]) << i;
+    }
+    EXPECT_GT(shown, 5);
+    EXPECT_FLOAT_EQ(c.end, full_end);
+  }
 }
 
 TEST(LazyColumn, OnlyChangedItemsAreMeasuredAgain) {
