@@ -132,7 +132,7 @@ std::vector<TopLevelBlock> TopLevelBooks::finish(std::size_t output_size) {
 MarkdownDocument::MarkdownDocument(std::string_view text, Syntax syntax, int options) {
   const bool gfm = syntax != Syntax::CommonMark;
   if (gfm) cmark_gfm_core_extensions_ensure_registered();
-  parser_ = cmark_parser_new(options);
+  parser_ = cmark_parser_new_with_mem(options, ParseArena::allocator());
   if (parser_ == nullptr) std::abort();  // cmark aborts itself when out of memory
   if (gfm) {
     const bool tables = syntax == Syntax::GfmTables;
@@ -156,7 +156,7 @@ std::string MarkdownDocument::render_html(int options) const {
   char* html = cmark_render_html(root_, options, cmark_parser_get_syntax_extensions(parser_));
   if (html == nullptr) return {};
   std::string out(html);
-  cmark_get_default_mem_allocator()->free(html);
+  ParseArena::allocator()->free(html);
   return out;
 }
 

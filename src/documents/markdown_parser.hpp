@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/parse_arena.hpp"
+
 struct cmark_parser;
 struct cmark_node;
 struct cmark_iter;
@@ -132,6 +134,8 @@ class MarkdownDocument {
   std::string render_html(int options) const;
 
  private:
+  // Outlives the parser and the tree, which live in it.
+  ParseArena arena_;
   cmark_parser* parser_ = nullptr;
   cmark_node* root_ = nullptr;
 };

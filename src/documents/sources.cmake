@@ -13,6 +13,7 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/links.cpp
   src/documents/markdown_worker.cpp
   src/documents/markdown_parser.cpp
+  src/documents/parse_arena.cpp
   src/documents/outline_builder.cpp
   src/documents/picture_source.cpp
   src/documents/preview_builder.cpp
