@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "model/inline_runs.hpp"
+#include "model/list_block.hpp"
+#include "model/table_block.hpp"
 
 namespace ondrel {
 
@@ -98,25 +100,20 @@ struct Block {
     std::vector<Block> blocks;
     bool operator==(const Quote&) const;
   };
-  struct List {
-    std::vector<Runs> items;
-    bool ordered = false;
-    bool operator==(const List&) const = default;
-  };
+  using List = ListBlock;
   struct Rule {
     bool operator==(const Rule&) const = default;
   };
-  struct Table {
-    std::vector<std::vector<std::string>> rows;  // row 0 is the header row
-    bool operator==(const Table&) const = default;
-  };
+  using Table = TableBlock;
   // The three texts kept in one string: a picture's block is no larger
   // than a paragraph's.
   class Image {
    public:
     Image() = default;
     Image(std::string_view url, std::string_view alt, std::string_view title)
-        : parts_(std::string(url).append(alt).append(title)), url_end_(url.size()), alt_end_(url.size() + alt.size()) {}
+        : parts_(std::string(url).append(alt).append(title)),
+          url_end_(static_cast<std::uint32_t>(url.size())),
+          alt_end_(static_cast<std::uint32_t>(url.size() + alt.size())) {}
     std::string_view url() const { return std::string_view(parts_).substr(0, url_end_); }
     std::string_view alt() const { return std::string_view(parts_).substr(url_end_, alt_end_ - url_end_); }
     std::string_view title() const { return std::string_view(parts_).substr(alt_end_); }
@@ -124,8 +121,8 @@ struct Block {
 
    private:
     std::string parts_;
-    std::size_t url_end_ = 0;
-    std::size_t alt_end_ = 0;
+    std::uint32_t url_end_ = 0;  // a picture's texts are far below 4 GiB: the parser's own limit
+    std::uint32_t alt_end_ = 0;
   };
 
   std::variant<Heading, Paragraph, CodeBlock, Quote, List, Rule, Table, Image> value;

@@ -14,7 +14,7 @@ namespace ondrel {
 
 void PrintTo(const Block& block, std::ostream* out);
 
-void print_spans(const Runs& spans, std::ostream* out) {
+void print_spans(RunsView spans, std::ostream* out) {
   *out << '[';
   for (const Span& span : spans) {
     PrintTo(span, out);
@@ -39,16 +39,16 @@ void PrintTo(const Block& block, std::ostream* out) {
           for (const Block& inner : b.blocks) PrintTo(inner, out), *out << ", ";
           *out << '}';
         } else if constexpr (std::is_same_v<T, Block::List>) {
-          *out << (b.ordered ? "OrderedList{" : "List{");
-          for (const auto& item : b.items) print_spans(item, out);
+          *out << (b.ordered() ? "OrderedList{" : "List{");
+          for (std::size_t i = 0; i < b.size(); ++i) print_spans(b.item(i), out);
           *out << '}';
         } else if constexpr (std::is_same_v<T, Block::Rule>) {
           *out << "Rule";
         } else if constexpr (std::is_same_v<T, Block::Table>) {
           *out << "Table{";
-          for (const auto& row : b.rows) {
+          for (std::size_t r = 0; r < b.rows(); ++r) {
             *out << '[';
-            for (const auto& cell : row) *out << '"' << cell << "\", ";
+            for (std::size_t c = 0; c < b.cells_in(r); ++c) *out << '"' << b.cell(r, c) << "\", ";
             *out << ']';
           }
           *out << '}';
