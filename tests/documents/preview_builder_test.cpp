@@ -161,23 +161,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"tight list", "- a\n- *b*\n", {list({{run("a")}, {italic("b")}})}},
         Case{"nested list keeps only the inner list", "- a\n- b\n  - c\n- d\n", {list({{run("c")}})}},
-        Case{"loose list: paragraphs, then empty items", "- a\n\n- b\n",
+        Case{"loose list: paragraphs, then empty items",
+             "- a\n\n- b\n",
              {paragraph({run("a")}), paragraph({run("b")}), list({{}, {}})}},
         Case{"ordered from 3 is ordered", "3. a\n4. b\n", {list({{run("a")}, {run("b")}}, true)}},
         Case{"task marker leaves no trace", "- [x] done\n- [ ] open\n", {list({{run("done")}, {run("open")}})}},
         Case{"quote in an item comes before the list", "- > q\n", {quote({paragraph({run("q")})}), list({{}})}},
-        Case{"heading in an item empties the runs before it", "- a\n  # H\n",
-             {heading("H", 1), list({{}})}},
-        Case{"code block in an item comes before the list", "- a\n\n      code\n",
-             {paragraph({run("a")}), code_block("code\n"), list({{}})}}),
+        Case{"heading in an item empties the runs before it", "- a\n  # H\n", {heading("H", 1), list({{}})}},
+        Case{"code block in an item comes before the list",
+             "- a\n\n      code\n",
+             {paragraph({run("a")}), code_block("code\n"), list({{}})}},
+        Case{"an item's last link and the next one's first are the same",
+             "1. *x* [中文](u)\n2. [y](u)\n3.\n",
+             {list({{italic("x"), run(" "), linked("中文", "u")}, {linked("y", "u")}, {}}, true)}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PreviewBuilder,
-    testing::Values(
-        Case{"header row first, cells plain", "| a | **b** |\n|---|---|\n| `c` | d |\n",
-             {table({{"a", "b"}, {"c", "d"}})}},
-        Case{"header alone is one row", "| a | b |\n|---|---|\n", {table({{"a", "b"}})}}),
+    testing::Values(Case{"header row first, cells plain",
+                         "| a | **b** |\n|---|---|\n| `c` | d |\n",
+                         {table({{"a", "b"}, {"c", "d"}})}},
+                    Case{"header alone is one row", "| a | b |\n|---|---|\n", {table({{"a", "b"}})}},
+                    Case{"short rows are padded, long ones cut, cells may be empty",
+                         "| a | é |\n|---|---|\n| 😀 |\n|  | 2 | 3 |\n",
+                         {table({{"a", "é"}, {"😀", ""}, {"", "2"}})}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace
