@@ -101,7 +101,7 @@ void PreviewBuilder::enter_leaf(const markdown::Node& node) {
   switch (node.kind()) {
     case NodeKind::Text: text(node.literal()); break;
     case NodeKind::Code: spans.push_back(Span{node.literal(), std::nullopt, false, false, true}); break;
-    case NodeKind::CodeBlock: push(Block::CodeBlock{std::string(node.literal())}); break;
+    case NodeKind::CodeBlock: push(Block::CodeBlock{node.literal()}); break;
     case NodeKind::ThematicBreak: push(Block::Rule{}); break;
     default: break;  // breaks, HTML, strikethrough, footnotes: nothing
   }

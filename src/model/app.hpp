@@ -17,6 +17,7 @@
 
 #include "model/inline_runs.hpp"
 #include "model/list_block.hpp"
+#include "model/packed_text.hpp"
 #include "model/table_block.hpp"
 
 namespace ondrel {
@@ -84,7 +85,7 @@ struct Selection {
 
 struct Block {
   struct Heading {
-    std::string text;
+    PackedText text;
     unsigned level = 1;
     bool operator==(const Heading&) const = default;
   };
@@ -93,7 +94,7 @@ struct Block {
     bool operator==(const Paragraph&) const = default;
   };
   struct CodeBlock {
-    std::string code;
+    PackedText code;
     bool operator==(const CodeBlock&) const = default;
   };
   struct Quote {
@@ -105,8 +106,8 @@ struct Block {
     bool operator==(const Rule&) const = default;
   };
   using Table = TableBlock;
-  // The three texts kept in one string: a picture's block is no larger
-  // than a paragraph's.
+  // The three texts kept in one: a picture's block is no larger than a
+  // list's.
   class Image {
    public:
     Image() = default;
@@ -114,13 +115,13 @@ struct Block {
         : parts_(std::string(url).append(alt).append(title)),
           url_end_(static_cast<std::uint32_t>(url.size())),
           alt_end_(static_cast<std::uint32_t>(url.size() + alt.size())) {}
-    std::string_view url() const { return std::string_view(parts_).substr(0, url_end_); }
-    std::string_view alt() const { return std::string_view(parts_).substr(url_end_, alt_end_ - url_end_); }
-    std::string_view title() const { return std::string_view(parts_).substr(alt_end_); }
+    std::string_view url() const { return parts_.view().substr(0, url_end_); }
+    std::string_view alt() const { return parts_.view().substr(url_end_, alt_end_ - url_end_); }
+    std::string_view title() const { return parts_.view().substr(alt_end_); }
     bool operator==(const Image&) const = default;
 
    private:
-    std::string parts_;
+    PackedText parts_;
     std::uint32_t url_end_ = 0;  // a picture's texts are far below 4 GiB: the parser's own limit
     std::uint32_t alt_end_ = 0;
   };
@@ -134,7 +135,7 @@ inline bool Block::Quote::operator==(const Quote& other) const { return blocks =
 
 struct OutlineEntry {
   unsigned level = 1;
-  std::string title;
+  PackedText title;
   bool operator==(const OutlineEntry&) const = default;
 };
 

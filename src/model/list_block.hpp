@@ -1,6 +1,7 @@
 #pragma once
 // A list of the preview: the runs of all its items in one `Runs`, with where
-// each item ends, so a list costs two allocations whatever its items.
+// each item ends (and whether it is ordered) in one more allocation, so a
+// list costs two allocations whatever its items.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +30,12 @@ class ListBlock {
     ListBlock take(bool ordered) {
       ListBlock list;
       list.runs_ = runs_;
-      list.items_ = static_cast<std::uint32_t>(ends_.size());
-      if (!ends_.empty()) {
-        list.ends_ = std::make_unique_for_overwrite<std::uint32_t[]>(ends_.size());
-        std::copy(ends_.begin(), ends_.end(), list.ends_.get());
+      const auto head = static_cast<std::uint32_t>(ends_.size() << 1 | (ordered ? 1u : 0u));
+      if (head != 0) {
+        list.books_ = std::make_unique_for_overwrite<std::uint32_t[]>(1 + ends_.size());
+        list.books_[0] = head;
+        std::copy(ends_.begin(), ends_.end(), list.books_.get() + 1);
       }
-      list.ordered_ = ordered;
       clear();
       return list;
     }
@@ -54,37 +55,37 @@ class ListBlock {
   ListBlock(ListBlock&& other) noexcept = default;
   ListBlock& operator=(const ListBlock& other) {
     if (this == &other) return *this;
-    std::unique_ptr<std::uint32_t[]> ends;
-    if (other.items_ > 0) {
-      ends = std::make_unique_for_overwrite<std::uint32_t[]>(other.items_);
-      std::copy_n(other.ends_.get(), other.items_, ends.get());
+    std::unique_ptr<std::uint32_t[]> books;
+    if (other.books_) {
+      books = std::make_unique_for_overwrite<std::uint32_t[]>(1 + other.size());
+      std::copy_n(other.books_.get(), 1 + other.size(), books.get());
     }
     runs_ = other.runs_;
-    ends_ = std::move(ends);
-    items_ = other.items_;
-    ordered_ = other.ordered_;
+    books_ = std::move(books);
     return *this;
   }
   ListBlock& operator=(ListBlock&& other) noexcept = default;
   ~ListBlock() = default;
 
-  std::size_t size() const { return items_; }
+  std::size_t size() const { return head() >> 1; }
   RunsView item(std::size_t i) const {
-    const std::size_t first = i == 0 ? 0 : ends_[i - 1];
-    return RunsView(runs_, first, ends_[i] - first);
+    const std::size_t first = i == 0 ? 0 : books_[i];
+    return RunsView(runs_, first, books_[i + 1] - first);
   }
-  bool ordered() const { return ordered_; }
+  bool ordered() const { return (head() & 1) != 0; }
 
   bool operator==(const ListBlock& other) const {
-    return items_ == other.items_ && ordered_ == other.ordered_ && runs_ == other.runs_ &&
-           std::equal(ends_.get(), ends_.get() + items_, other.ends_.get());
+    return head() == other.head() && runs_ == other.runs_ &&
+           std::equal(books_.get(), books_.get() + (books_ ? 1 + size() : 0), other.books_.get());
   }
 
  private:
+  std::uint32_t head() const { return books_ ? books_[0] : 0; }
+
   Runs runs_;
-  std::unique_ptr<std::uint32_t[]> ends_;  // the run after each item's last
-  std::uint32_t items_ = 0;
-  bool ordered_ = false;
+  // The items' number times two, plus one when ordered; then the run after
+  // each item's last. None for an empty unordered list.
+  std::unique_ptr<std::uint32_t[]> books_;
 };
 
 }  // namespace ondrel

@@ -28,12 +28,12 @@ void PrintTo(const Block& block, std::ostream* out) {
       [out](const auto& b) {
         using T = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<T, Block::Heading>) {
-          *out << "Heading" << b.level << "(\"" << b.text << "\")";
+          *out << "Heading" << b.level << "(\"" << b.text.view() << "\")";
         } else if constexpr (std::is_same_v<T, Block::Paragraph>) {
           *out << "Paragraph";
           print_spans(b.spans, out);
         } else if constexpr (std::is_same_v<T, Block::CodeBlock>) {
-          *out << "CodeBlock(\"" << b.code << "\")";
+          *out << "CodeBlock(\"" << b.code.view() << "\")";
         } else if constexpr (std::is_same_v<T, Block::Quote>) {
           *out << "Quote{";
           for (const Block& inner : b.blocks) PrintTo(inner, out), *out << ", ";
