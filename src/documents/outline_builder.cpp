@@ -37,6 +37,7 @@ OutlineParse parse_outline(std::string_view document) {
   OutlineParse out;
   out.top_level = books.finish(entries.size());
   out.entries = std::move(entries);
+  out.entries.shrink_to_fit();  // kept as long as the document is open
   return out;
 }
 
