@@ -2,7 +2,7 @@
 // The runs of inline text of a paragraph or list item, each with one style,
 // held compactly: a long document's preview model is mostly runs. Their
 // text and their pieces lie in one allocation, the text from the front and
-// the pieces (13 bytes each) from the back; a link is stored once for each
+// the pieces (9 bytes each) from the back; a link is stored once for each
 // row of runs that share it (a link's words split by emphasis).
 #include <algorithm>
 #include <cstddef>
@@ -103,16 +103,15 @@ class Runs {
     if (!span.text.empty()) std::memcpy(data_.get() + chars, span.text.data(), span.text.size());
     p.text_end = static_cast<std::uint32_t>(chars + span.text.size());
     if (fresh_link) {
-      p.link_begin = p.text_end;
       if (!span.link->empty()) std::memcpy(data_.get() + p.text_end, span.link->data(), span.link->size());
-      p.link_end = static_cast<std::uint32_t>(p.text_end + span.link->size());
+      p.link = static_cast<std::uint32_t>(p.text_end + span.link->size());
     } else if (span.link) {
       const Piece before = piece(count_ - 1);
-      p.link_begin = before.link_begin;
-      p.link_end = before.link_end;
+      p.link = (before.style & kFreshLink) != 0 ? count_ - 1 : before.link;
     }
-    p.style = static_cast<std::uint8_t>((span.bold ? kBold : 0) | (span.italic ? kItalic : 0) |
-                                        (span.code ? kCode : 0) | (span.link ? kLinked : 0));
+    p.style =
+        static_cast<std::uint8_t>((span.bold ? kBold : 0) | (span.italic ? kItalic : 0) | (span.code ? kCode : 0) |
+                                  (span.link ? kLinked : 0) | (fresh_link ? kFreshLink : 0));
     ++count_;
     put_piece(count_ - 1, p);
   }
@@ -138,19 +137,19 @@ class Runs {
   }
 
  private:
-  static constexpr std::uint8_t kBold = 1, kItalic = 2, kCode = 4, kLinked = 8;
+  static constexpr std::uint8_t kBold = 1, kItalic = 2, kCode = 4, kLinked = 8, kFreshLink = 16;
 
   // A run's text ends at `text_end` and starts where the run before it ended
-  // (with its link when that was stored after it); its link is
-  // [link_begin, link_end), stored after the first run of a row sharing it.
+  // (with its link when that was stored after it). The first run of a row
+  // sharing a link stores the link right after its text (kFreshLink), and
+  // `link` is where the link ends; for the others `link` is that run.
   struct Piece {
     std::uint32_t text_end = 0;
-    std::uint32_t link_begin = 0;
-    std::uint32_t link_end = 0;
+    std::uint32_t link = 0;
     std::uint8_t style = 0;
   };
   // Stored without padding: the fields one after another.
-  static constexpr std::size_t kPieceBytes = 13;
+  static constexpr std::size_t kPieceBytes = 9;
 
   // Piece i lies at room - (i + 1) * kPieceBytes: the last one first.
   const char* pieces_begin() const { return data_.get() + (room_ - std::size_t{count_} * kPieceBytes); }
@@ -158,17 +157,15 @@ class Runs {
     const char* at = data_.get() + (room_ - (i + 1) * kPieceBytes);
     Piece p;
     std::memcpy(&p.text_end, at, 4);
-    std::memcpy(&p.link_begin, at + 4, 4);
-    std::memcpy(&p.link_end, at + 8, 4);
-    p.style = static_cast<std::uint8_t>(at[12]);
+    std::memcpy(&p.link, at + 4, 4);
+    p.style = static_cast<std::uint8_t>(at[8]);
     return p;
   }
   void put_piece(std::size_t i, const Piece& p) {
     char* at = data_.get() + (room_ - (i + 1) * kPieceBytes);
     std::memcpy(at, &p.text_end, 4);
-    std::memcpy(at + 4, &p.link_begin, 4);
-    std::memcpy(at + 8, &p.link_end, 4);
-    at[12] = static_cast<char>(p.style);
+    std::memcpy(at + 4, &p.link, 4);
+    at[8] = static_cast<char>(p.style);
   }
   void grow(std::size_t needed) {
     const std::size_t room = std::min(kMaxBytes, std::max({needed, 2 * std::size_t{room_}, std::size_t{64}}));
@@ -181,12 +178,13 @@ class Runs {
     room_ = static_cast<std::uint32_t>(room);
   }
 
-  static std::size_t end_of(const Piece& p) { return std::max(p.text_end, p.link_end); }
+  static std::size_t end_of(const Piece& p) { return (p.style & kFreshLink) != 0 ? p.link : p.text_end; }
   std::size_t chars_size() const { return count_ == 0 ? 0 : end_of(piece(count_ - 1)); }
   std::string_view chars() const { return {data_.get(), chars_size()}; }
   std::optional<std::string_view> link_of(const Piece& p) const {
     if ((p.style & kLinked) == 0) return std::nullopt;
-    return chars().substr(p.link_begin, p.link_end - p.link_begin);
+    const Piece holder = (p.style & kFreshLink) != 0 ? p : piece(p.link);
+    return chars().substr(holder.text_end, holder.link - holder.text_end);
   }
 
   std::unique_ptr<char[]> data_;

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two links in a row", {{"a", "u"}, {"b", "v"}, {"c", "v"}, {"d", "u"}}},
         Case{"an empty link is a link", {{"a", ""}, {"b"}, {"c", ""}, {"d", "u"}, {"e", ""}}},
         Case{"an empty run", {{""}, {"", "u"}, {"a"}, {"", "u"}}},
+        Case{"empty runs sharing an empty link", {{"a", ""}, {"", ""}, {"", ""}, {"", "v"}, {"b", "v"}}},
         Case{"boundaries at multi-byte characters",
              {{"中", std::nullopt, true}, {"文"}, {"😀", "https://例え.jp"}, {"é", "https://例え.jp", false, true}}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
