@@ -15,10 +15,15 @@ namespace ondrel {
 
 class ListBlock {
  public:
+  // Items beyond this (the count is kept beside the ordered flag in 32 bits)
+  // are left out: far beyond what a document can hold.
+  static constexpr std::size_t kMaxItems = (std::size_t{1} << 31) - 1;
+
   // Items gathered one after another; the room stays for the next list.
   class Gathering {
    public:
     void add_item(RunsView item) {
+      if (ends_.size() >= kMaxItems) return;
       for (const Span& span : item) runs_.push_back(span);
       ends_.push_back(static_cast<std::uint32_t>(runs_.size()));
     }

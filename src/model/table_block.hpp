@@ -20,15 +20,20 @@ class TableBlock {
   // What the texts of one table's cells keep together; a cell beyond it is
   // kept empty (beyond what the parser can give one table).
   static constexpr std::size_t kMaxBytes = std::numeric_limits<std::uint32_t>::max();
+  // And the cells and rows it keeps, each counted in 32 bits.
+  static constexpr std::size_t kMaxCells = std::numeric_limits<std::uint32_t>::max();
 
   // Cells gathered row by row; the room stays for the next table.
   class Gathering {
    public:
     void add_cell(std::string_view text) {
+      if (cell_ends_.size() >= kMaxCells) return;
       if (text.size() <= kMaxBytes - texts_.size()) texts_ += text;
       cell_ends_.push_back(static_cast<std::uint32_t>(texts_.size()));
     }
-    void end_row() { row_ends_.push_back(static_cast<std::uint32_t>(cell_ends_.size())); }
+    void end_row() {
+      if (row_ends_.size() < kMaxCells) row_ends_.push_back(static_cast<std::uint32_t>(cell_ends_.size()));
+    }
     // A table of the rows so far, in just the room it needs; starts anew.
     TableBlock take() {
       TableBlock table(texts_, cell_ends_, row_ends_);
