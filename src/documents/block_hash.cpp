@@ -17,7 +17,7 @@ void mix_text(std::uint64_t& seed, std::string_view text) {
   mix(seed, text.size());  // keeps ("ab", "") apart from ("a", "b")
 }
 
-void mix_spans(std::uint64_t& seed, const Runs& spans) {
+void mix_spans(std::uint64_t& seed, RunsView spans) {
   mix(seed, spans.size());
   for (const Span& s : spans) {
     mix_text(seed, s.text);
@@ -40,16 +40,16 @@ struct Hasher {
     for (const Block& inner : b.blocks) mix(seed, block_hash(inner));
   }
   void operator()(const Block::List& b) const {
-    mix(seed, b.ordered);
-    mix(seed, b.items.size());
-    for (const auto& item : b.items) mix_spans(seed, item);
+    mix(seed, b.ordered());
+    mix(seed, b.size());
+    for (std::size_t i = 0; i < b.size(); ++i) mix_spans(seed, b.item(i));
   }
   void operator()(const Block::Rule&) const {}
   void operator()(const Block::Table& b) const {
-    mix(seed, b.rows.size());
-    for (const auto& row : b.rows) {
-      mix(seed, row.size());
-      for (const std::string& cell : row) mix_text(seed, cell);
+    mix(seed, b.rows());
+    for (std::size_t r = 0; r < b.rows(); ++r) {
+      mix(seed, b.cells_in(r));
+      for (std::size_t c = 0; c < b.cells_in(r); ++c) mix_text(seed, b.cell(r, c));
     }
   }
   void operator()(const Block::Image& b) const {

@@ -69,7 +69,8 @@ std::vector<Segment> segments_of(std::string_view piece, std::size_t offset, con
     Segment s;
     const bool known = b.line >= 1 && b.line > last_line;
     const auto line = static_cast<std::size_t>(std::max(b.line, 1));
-    s.start = known ? offset + starts[std::min(line, starts.size()) - 1] : (out.empty() ? offset : out.back().start);
+    s.set_start(known ? offset + starts[std::min(line, starts.size()) - 1]
+                      : (out.empty() ? offset : out.back().start()));
     s.count = static_cast<std::uint32_t>(b.count);
     s.end = b.end;
     const bool blank_before = line == 1 ? first_line_fresh : blank_from(piece, starts[std::min(line, starts.size()) - 2]);
@@ -150,12 +151,12 @@ bool splice_track(std::string_view text, const Edit& edit, std::vector<Segment>&
   std::size_t first = 0;
   std::size_t region_start = 0;
   auto it = std::upper_bound(segments.begin(), segments.end(), edit.at,
-                             [](std::size_t at, const Segment& s) { return at < s.start; });
+                             [](std::size_t at, const Segment& s) { return at < s.start(); });
   while (it != segments.begin()) {
     --it;
     if (it->fresh_start) {
       first = static_cast<std::size_t>(it - segments.begin());
-      region_start = it->start;
+      region_start = it->start();
       break;
     }
   }
@@ -165,12 +166,12 @@ bool splice_track(std::string_view text, const Edit& edit, std::vector<Segment>&
 
   // The first fresh start whose text the edit left alone.
   std::size_t last = first;
-  while (last < segments.size() && !(segments[last].start >= edit.old_end && segments[last].fresh_start)) ++last;
+  while (last < segments.size() && !(segments[last].start() >= edit.old_end && segments[last].fresh_start)) ++last;
 
   for (int tries = 0;; ++tries) {
     const bool to_end = last >= segments.size();
     const std::size_t region_end =
-        to_end ? text.size() : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments[last].start) + shift);
+        to_end ? text.size() : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments[last].start()) + shift);
     const std::string_view region = text.substr(region_start, region_end - region_start);
     Parsed<T> p = parse(region);
     parsed_bytes += region.size();
@@ -183,7 +184,7 @@ bool splice_track(std::string_view text, const Edit& edit, std::vector<Segment>&
       out.removed = count_of<T>(segments, first, last);
       out.inserted = std::move(p.items);
       for (std::size_t i = last; i < segments.size(); ++i) {
-        segments[i].start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments[i].start) + shift);
+        segments[i].set_start(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments[i].start()) + shift));
       }
       segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(first),
                      segments.begin() + static_cast<std::ptrdiff_t>(last));

@@ -66,8 +66,16 @@ class IncrementalMarkdown {
   // A top-level block of one of the two parses.
   // One per top-level block of the document, so kept small.
   struct Segment {
-    std::size_t start = 0;    // byte offset of its first line
+    // The byte offset of its first line, in 40 bits (a terabyte).
+    std::size_t start() const { return std::size_t{start_high} << 32 | start_low; }
+    void set_start(std::size_t at) {
+      start_low = static_cast<std::uint32_t>(at);
+      start_high = static_cast<std::uint8_t>(at >> 32);
+    }
+
+    std::uint32_t start_low = 0;
     std::uint32_t count = 0;  // model entries it gave (each one at least a few bytes of text)
+    std::uint8_t start_high = 0;
     markdown::BlockEnd end = markdown::BlockEnd::Open;
     bool fresh_start = false;  // the parser has nothing open at its first line
   };

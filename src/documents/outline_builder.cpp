@@ -27,7 +27,7 @@ OutlineParse parse_outline(std::string_view document) {
         title.clear();
         in_heading = true;
       } else if (in_heading) {
-        entries.push_back(OutlineEntry{level, std::string(utf8::trim_white_space(title))});
+        entries.push_back(OutlineEntry{level, utf8::trim_white_space(title)});
         in_heading = false;
       }
     } else if (kind == markdown::NodeKind::Text && in_heading) {
@@ -37,6 +37,7 @@ OutlineParse parse_outline(std::string_view document) {
   OutlineParse out;
   out.top_level = books.finish(entries.size());
   out.entries = std::move(entries);
+  out.entries.shrink_to_fit();  // kept as long as the document is open
   return out;
 }
 

@@ -24,11 +24,6 @@ std::string joined_text(const Runs& spans) {
 // simplifications (a nested list replaces its outer list, a picture lands
 // before its container) follow from that and are intended.
 struct PreviewBuilder {
-  struct OpenList {
-    std::vector<Runs> items;
-    bool ordered = false;
-  };
-
   std::vector<Block> result;
   Runs spans;
   bool bold = false;
@@ -38,11 +33,13 @@ struct PreviewBuilder {
   std::string image_url;
   std::string image_title;
   std::string image_alt;
-  std::optional<OpenList> open_list;
+  // The list whose items are being gathered (with whether it is ordered).
+  std::optional<bool> open_list;
+  Block::List::Gathering list_items;
   std::vector<std::vector<Block>> quote_stack;
   std::size_t quotes_beyond_limit = 0;
-  std::optional<std::vector<std::vector<std::string>>> open_table;
-  std::vector<std::string> row;
+  bool open_table = false;
+  Block::Table::Gathering table_cells;
 
   // The runs gathered so far, held in just the room they need (a model of a
   // long document is mostly runs); the gathering buffer stays for reuse.
@@ -62,7 +59,6 @@ struct PreviewBuilder {
   void exit(const markdown::Node& node);
   void enter_leaf(const markdown::Node& node);
   void text(std::string_view text);
-  void finish_row();
 };
 
 void PreviewBuilder::enter(const markdown::Node& node) {
@@ -81,9 +77,11 @@ void PreviewBuilder::enter(const markdown::Node& node) {
         ++quotes_beyond_limit;
       }
       break;
-    case NodeKind::List: open_list = OpenList{{}, node.is_ordered_list()}; break;
-    case NodeKind::Table: open_table.emplace(); break;
-    case NodeKind::TableRow: row.clear(); break;
+    case NodeKind::List:
+      list_items.clear();  // a nested list replaces its outer list
+      open_list = node.is_ordered_list();
+      break;
+    case NodeKind::Table: open_table = true; break;
     case NodeKind::Emph: italic = true; break;
     case NodeKind::Strong: bold = true; break;
     case NodeKind::Link: link = std::string(node.url()); break;
@@ -103,7 +101,7 @@ void PreviewBuilder::enter_leaf(const markdown::Node& node) {
   switch (node.kind()) {
     case NodeKind::Text: text(node.literal()); break;
     case NodeKind::Code: spans.push_back(Span{node.literal(), std::nullopt, false, false, true}); break;
-    case NodeKind::CodeBlock: push(Block::CodeBlock{std::string(node.literal())}); break;
+    case NodeKind::CodeBlock: push(Block::CodeBlock{node.literal()}); break;
     case NodeKind::ThematicBreak: push(Block::Rule{}); break;
     default: break;  // breaks, HTML, strikethrough, footnotes: nothing
   }
@@ -128,18 +126,23 @@ void PreviewBuilder::exit(const markdown::Node& node) {
       }
       break;
     case NodeKind::List:
-      if (open_list) push(Block::List{std::move(open_list->items), open_list->ordered});
+      if (open_list) push(list_items.take(*open_list));
       open_list.reset();
       break;
     case NodeKind::Item:
-      if (open_list) open_list->items.push_back(take_spans());
+      if (open_list) list_items.add_item(spans);
+      spans.clear();
       break;
     case NodeKind::TableHead:
-    case NodeKind::TableRow: finish_row(); break;
-    case NodeKind::TableCell: row.push_back(joined_text(spans)); break;
+    case NodeKind::TableRow:
+      if (open_table) table_cells.end_row();
+      break;
+    case NodeKind::TableCell:
+      if (open_table) table_cells.add_cell(joined_text(spans));
+      break;
     case NodeKind::Table:
-      if (open_table) push(Block::Table{std::move(*open_table)});
-      open_table.reset();
+      if (open_table) push(table_cells.take());
+      open_table = false;
       break;
     case NodeKind::Emph: italic = false; break;
     case NodeKind::Strong: bold = false; break;
@@ -161,11 +164,6 @@ void PreviewBuilder::text(std::string_view text) {
     const std::optional<std::string_view> target = link ? std::optional<std::string_view>(*link) : std::nullopt;
     spans.push_back(Span{text, target, bold, italic, false});
   }
-}
-
-void PreviewBuilder::finish_row() {
-  if (open_table) open_table->push_back(std::move(row));
-  row.clear();
 }
 
 }  // namespace

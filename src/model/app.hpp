@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "model/inline_runs.hpp"
+#include "model/list_block.hpp"
+#include "model/packed_text.hpp"
+#include "model/table_block.hpp"
 
 namespace ondrel {
 
@@ -82,7 +85,7 @@ struct Selection {
 
 struct Block {
   struct Heading {
-    std::string text;
+    PackedText text;
     unsigned level = 1;
     bool operator==(const Heading&) const = default;
   };
@@ -91,41 +94,36 @@ struct Block {
     bool operator==(const Paragraph&) const = default;
   };
   struct CodeBlock {
-    std::string code;
+    PackedText code;
     bool operator==(const CodeBlock&) const = default;
   };
   struct Quote {
     std::vector<Block> blocks;
     bool operator==(const Quote&) const;
   };
-  struct List {
-    std::vector<Runs> items;
-    bool ordered = false;
-    bool operator==(const List&) const = default;
-  };
+  using List = ListBlock;
   struct Rule {
     bool operator==(const Rule&) const = default;
   };
-  struct Table {
-    std::vector<std::vector<std::string>> rows;  // row 0 is the header row
-    bool operator==(const Table&) const = default;
-  };
-  // The three texts kept in one string: a picture's block is no larger
-  // than a paragraph's.
+  using Table = TableBlock;
+  // The three texts kept in one: a picture's block is no larger than a
+  // list's.
   class Image {
    public:
     Image() = default;
     Image(std::string_view url, std::string_view alt, std::string_view title)
-        : parts_(std::string(url).append(alt).append(title)), url_end_(url.size()), alt_end_(url.size() + alt.size()) {}
-    std::string_view url() const { return std::string_view(parts_).substr(0, url_end_); }
-    std::string_view alt() const { return std::string_view(parts_).substr(url_end_, alt_end_ - url_end_); }
-    std::string_view title() const { return std::string_view(parts_).substr(alt_end_); }
+        : parts_(std::string(url).append(alt).append(title)),
+          url_end_(static_cast<std::uint32_t>(url.size())),
+          alt_end_(static_cast<std::uint32_t>(url.size() + alt.size())) {}
+    std::string_view url() const { return parts_.view().substr(0, url_end_); }
+    std::string_view alt() const { return parts_.view().substr(url_end_, alt_end_ - url_end_); }
+    std::string_view title() const { return parts_.view().substr(alt_end_); }
     bool operator==(const Image&) const = default;
 
    private:
-    std::string parts_;
-    std::size_t url_end_ = 0;
-    std::size_t alt_end_ = 0;
+    PackedText parts_;
+    std::uint32_t url_end_ = 0;  // a picture's texts are far below 4 GiB: the parser's own limit
+    std::uint32_t alt_end_ = 0;
   };
 
   std::variant<Heading, Paragraph, CodeBlock, Quote, List, Rule, Table, Image> value;
@@ -137,7 +135,7 @@ inline bool Block::Quote::operator==(const Quote& other) const { return blocks =
 
 struct OutlineEntry {
   unsigned level = 1;
-  std::string title;
+  PackedText title;
   bool operator==(const OutlineEntry&) const = default;
 };
 

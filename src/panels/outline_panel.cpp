@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ui/layout.hpp"
 #include "ui/response.hpp"
@@ -34,7 +35,7 @@ void outline_row(ui::Context& ctx, const OutlineEntry& entry, StatusMessage& sta
     const ImVec2 at{row.Min.x + outline_indent(entry.level), row.GetCenter().y - font.size * 0.5f};
     ui::paint_text(ctx, list, at, entry.title, font, to_imgui(r.hovered ? palette.text : palette.text_secondary));
   }
-  if (r.clicked) status = StatusMessage{StatusMessage::JumpTo, entry.title};
+  if (r.clicked) status = StatusMessage{StatusMessage::JumpTo, std::string(entry.title.view())};
 }
 
 }  // namespace

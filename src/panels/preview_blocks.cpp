@@ -34,7 +34,7 @@ std::uint64_t color_bits(Color32 c) {
 }
 
 // Long runs of flowing text only (links are widgets of their own).
-bool keepable(const Runs& spans) {
+bool keepable(RunsView spans) {
   std::size_t bytes = 0;
   for (const Span& span : spans) {
     if (span.link) return false;
@@ -43,7 +43,7 @@ bool keepable(const Runs& spans) {
   return bytes >= kLongBlockBytes;
 }
 
-std::vector<std::string_view> span_texts(const Runs& spans) {
+std::vector<std::string_view> span_texts(RunsView spans) {
   std::vector<std::string_view> texts;
   texts.reserve(spans.size() + 1);
   for (const Span& span : spans) texts.push_back(span.text);
@@ -107,18 +107,19 @@ struct BlockPainter {
   }
 
   void operator()(const Block::List& b) const {
-    for (std::size_t i = 0; i < b.items.size(); ++i) {
+    for (std::size_t i = 0; i < b.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));  // links of different items stay apart
-      const std::string marker = list_marker(b.ordered, i + 1);
-      if (key != 0 && keepable(b.items[i])) {
-        std::vector<std::string_view> texts = span_texts(b.items[i]);
+      const std::string marker = list_marker(b.ordered(), i + 1);
+      const RunsView item = b.item(i);
+      if (key != 0 && keepable(item)) {
+        std::vector<std::string_view> texts = span_texts(item);
         texts.insert(texts.begin(), marker);
         ui::KeptFlowRow row(ctx, ImGui::GetID("kept_item"), mix(layout_key(), i + 1), texts);
-        if (row.content_due()) list_item_row(ctx, marker, b.items[i], body, palette);
+        if (row.content_due()) list_item_row(ctx, marker, item, body, palette);
         row.finish();
       } else {
         ui::begin_row(ctx, -1, true);
-        list_item_row(ctx, marker, b.items[i], body, palette);
+        list_item_row(ctx, marker, item, body, palette);
         ui::end_region(ctx);
       }
       ImGui::PopID();
@@ -129,12 +130,12 @@ struct BlockPainter {
   void operator()(const Block::Rule&) const { ui::separator(ctx); }
 
   void operator()(const Block::Table& b) const {
-    if (b.rows.empty()) return;
+    if (b.rows() == 0) return;
     ui::add_space(ctx, 8);
     ui::begin_frame_box(ctx, {0, 1, to_imgui(palette.border), 6, ui::Margin::all(8)});
     // A table wider than the panel scrolls sideways inside its frame.
     ui::begin_sideways_scroll(ctx, ImGui::GetID("table_strip"));
-    table_grid(ctx, b.rows, body, palette);
+    table_grid(ctx, b, body, palette);
     ui::end_sideways_scroll(ctx);
     ui::end_frame_box(ctx);
     ui::add_space(ctx, 8);
@@ -171,23 +172,21 @@ void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float bod
   }
 }
 
-void table_grid(ui::Context& ctx, const std::vector<std::vector<std::string>>& rows, float body_size,
-                const Palette& palette) {
+void table_grid(ui::Context& ctx, const Block::Table& table, float body_size, const Palette& palette) {
   ui::begin_grid(ctx, ImGui::GetID("table"));
-  table_cells(ctx, rows, body_size, palette);
+  table_cells(ctx, table, body_size, palette);
   ui::end_grid(ctx);
 }
 
-void table_cells(ui::Context& ctx, const std::vector<std::vector<std::string>>& rows, float body_size,
-                 const Palette& palette) {
+void table_cells(ui::Context& ctx, const Block::Table& table, float body_size, const Palette& palette) {
   const ImU32 color = to_imgui(palette.text);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  for (std::size_t i = 0; i < table.rows(); ++i) {
     const ui::FontSpec font{i == 0 ? kHarmonySemibold : ui::kProportional, kTableCellScale * body_size};
-    for (const std::string& cell : rows[i]) {
+    for (std::size_t c = 0; c < table.cells_in(i); ++c) {
       ui::begin_grid_cell(ctx);
       ui::add_space(ctx, 10);
       // Not cut to the cell: the grid sizes its columns by what the cells use.
-      ui::flow_label(ctx, cell, font, color);
+      ui::flow_label(ctx, table.cell(i, c), font, color);
       ui::end_grid_cell(ctx);
     }
     ui::end_grid_row(ctx);

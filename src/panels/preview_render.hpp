@@ -26,16 +26,13 @@ void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float bod
                    const Palette& palette, std::uint64_t key = 0);
 
 // Contents of a paragraph's wrapping row.
-void paragraph_row(ui::Context& ctx, const Runs& spans, float body_size, const Palette& palette);
+void paragraph_row(ui::Context& ctx, RunsView spans, float body_size, const Palette& palette);
 // Contents of a list item's wrapping row: its marker, then its runs.
-void list_item_row(ui::Context& ctx, std::string_view marker, const Runs& spans, float body_size,
-                   const Palette& palette);
+void list_item_row(ui::Context& ctx, std::string_view marker, RunsView spans, float body_size, const Palette& palette);
 // One widget per run; linked runs are hyperlinks that open their destination.
-void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 text_color, Color32 code_color);
+void render_spans(ui::Context& ctx, RunsView spans, float body_size, Color32 text_color, Color32 code_color);
 
-void table_grid(ui::Context& ctx, const std::vector<std::vector<std::string>>& rows, float body_size,
-                const Palette& palette);
-void table_cells(ui::Context& ctx, const std::vector<std::vector<std::string>>& rows, float body_size,
-                 const Palette& palette);
+void table_grid(ui::Context& ctx, const Block::Table& table, float body_size, const Palette& palette);
+void table_cells(ui::Context& ctx, const Block::Table& table, float body_size, const Palette& palette);
 
 }  // namespace ondrel

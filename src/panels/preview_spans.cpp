@@ -21,7 +21,7 @@ ui::FontSpec run_font(const Span& span, float body_size) {
 
 }  // namespace
 
-void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 text_color, Color32 code_color) {
+void render_spans(ui::Context& ctx, RunsView spans, float body_size, Color32 text_color, Color32 code_color) {
   for (std::size_t i = 0; i < spans.size(); ++i) {
     const Span span = spans[i];
     if (span.link) {
@@ -38,12 +38,11 @@ void render_spans(ui::Context& ctx, const Runs& spans, float body_size, Color32 
   }
 }
 
-void paragraph_row(ui::Context& ctx, const Runs& spans, float body_size, const Palette& palette) {
+void paragraph_row(ui::Context& ctx, RunsView spans, float body_size, const Palette& palette) {
   render_spans(ctx, spans, body_size, palette.text, palette.accent);
 }
 
-void list_item_row(ui::Context& ctx, std::string_view marker, const Runs& spans, float body_size,
-                   const Palette& palette) {
+void list_item_row(ui::Context& ctx, std::string_view marker, RunsView spans, float body_size, const Palette& palette) {
   ui::add_space(ctx, 2);
   ui::flow_label(ctx, marker, {kHarmonySemibold, body_size}, to_imgui(palette.accent));
   ui::add_space(ctx, 6);

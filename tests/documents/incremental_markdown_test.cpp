@@ -297,5 +297,14 @@ TEST(IncrementalMarkdown, NearTheTableLimitEveryEditGivesTheModelOfAFullParse) {
   EXPECT_GT(spliced_over, 0u);
 }
 
+TEST(IncrementalMarkdown, ASegmentKeepsStartsBeyondFourGigabytes) {
+  for (const std::size_t at :
+       {std::size_t{0}, std::size_t{0xFFFF'FFFF}, std::size_t{1} << 32, (std::size_t{1} << 40) - 1}) {
+    IncrementalMarkdown::Segment segment;
+    segment.set_start(at);
+    EXPECT_EQ(segment.start(), at);
+  }
+}
+
 }  // namespace
 }  // namespace ondrel

@@ -7,7 +7,9 @@
 
 namespace ondrel {
 
-void PrintTo(const OutlineEntry& entry, std::ostream* out) { *out << entry.level << ":\"" << entry.title << '"'; }
+void PrintTo(const OutlineEntry& entry, std::ostream* out) {
+  *out << entry.level << ":\"" << entry.title.view() << '"';
+}
 
 namespace {
 

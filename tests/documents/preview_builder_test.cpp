@@ -14,7 +14,7 @@ namespace ondrel {
 
 void PrintTo(const Block& block, std::ostream* out);
 
-void print_spans(const Runs& spans, std::ostream* out) {
+void print_spans(RunsView spans, std::ostream* out) {
   *out << '[';
   for (const Span& span : spans) {
     PrintTo(span, out);
@@ -28,27 +28,27 @@ void PrintTo(const Block& block, std::ostream* out) {
       [out](const auto& b) {
         using T = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<T, Block::Heading>) {
-          *out << "Heading" << b.level << "(\"" << b.text << "\")";
+          *out << "Heading" << b.level << "(\"" << b.text.view() << "\")";
         } else if constexpr (std::is_same_v<T, Block::Paragraph>) {
           *out << "Paragraph";
           print_spans(b.spans, out);
         } else if constexpr (std::is_same_v<T, Block::CodeBlock>) {
-          *out << "CodeBlock(\"" << b.code << "\")";
+          *out << "CodeBlock(\"" << b.code.view() << "\")";
         } else if constexpr (std::is_same_v<T, Block::Quote>) {
           *out << "Quote{";
           for (const Block& inner : b.blocks) PrintTo(inner, out), *out << ", ";
           *out << '}';
         } else if constexpr (std::is_same_v<T, Block::List>) {
-          *out << (b.ordered ? "OrderedList{" : "List{");
-          for (const auto& item : b.items) print_spans(item, out);
+          *out << (b.ordered() ? "OrderedList{" : "List{");
+          for (std::size_t i = 0; i < b.size(); ++i) print_spans(b.item(i), out);
           *out << '}';
         } else if constexpr (std::is_same_v<T, Block::Rule>) {
           *out << "Rule";
         } else if constexpr (std::is_same_v<T, Block::Table>) {
           *out << "Table{";
-          for (const auto& row : b.rows) {
+          for (std::size_t r = 0; r < b.rows(); ++r) {
             *out << '[';
-            for (const auto& cell : row) *out << '"' << cell << "\", ";
+            for (std::size_t c = 0; c < b.cells_in(r); ++c) *out << '"' << b.cell(r, c) << "\", ";
             *out << ']';
           }
           *out << '}';
@@ -161,23 +161,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"tight list", "- a\n- *b*\n", {list({{run("a")}, {italic("b")}})}},
         Case{"nested list keeps only the inner list", "- a\n- b\n  - c\n- d\n", {list({{run("c")}})}},
-        Case{"loose list: paragraphs, then empty items", "- a\n\n- b\n",
+        Case{"loose list: paragraphs, then empty items",
+             "- a\n\n- b\n",
              {paragraph({run("a")}), paragraph({run("b")}), list({{}, {}})}},
         Case{"ordered from 3 is ordered", "3. a\n4. b\n", {list({{run("a")}, {run("b")}}, true)}},
         Case{"task marker leaves no trace", "- [x] done\n- [ ] open\n", {list({{run("done")}, {run("open")}})}},
         Case{"quote in an item comes before the list", "- > q\n", {quote({paragraph({run("q")})}), list({{}})}},
-        Case{"heading in an item empties the runs before it", "- a\n  # H\n",
-             {heading("H", 1), list({{}})}},
-        Case{"code block in an item comes before the list", "- a\n\n      code\n",
-             {paragraph({run("a")}), code_block("code\n"), list({{}})}}),
+        Case{"heading in an item empties the runs before it", "- a\n  # H\n", {heading("H", 1), list({{}})}},
+        Case{"code block in an item comes before the list",
+             "- a\n\n      code\n",
+             {paragraph({run("a")}), code_block("code\n"), list({{}})}},
+        Case{"an item's last link and the next one's first are the same",
+             "1. *x* [中文](u)\n2. [y](u)\n3.\n",
+             {list({{italic("x"), run(" "), linked("中文", "u")}, {linked("y", "u")}, {}}, true)}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PreviewBuilder,
-    testing::Values(
-        Case{"header row first, cells plain", "| a | **b** |\n|---|---|\n| `c` | d |\n",
-             {table({{"a", "b"}, {"c", "d"}})}},
-        Case{"header alone is one row", "| a | b |\n|---|---|\n", {table({{"a", "b"}})}}),
+    testing::Values(Case{"header row first, cells plain",
+                         "| a | **b** |\n|---|---|\n| `c` | d |\n",
+                         {table({{"a", "b"}, {"c", "d"}})}},
+                    Case{"header alone is one row", "| a | b |\n|---|---|\n", {table({{"a", "b"}})}},
+                    Case{"short rows are padded, long ones cut, cells may be empty",
+                         "| a | é |\n|---|---|\n| 😀 |\n|  | 2 | 3 |\n",
+                         {table({{"a", "é"}, {"😀", ""}, {"", "2"}})}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace

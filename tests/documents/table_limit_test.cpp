@@ -156,11 +156,11 @@ TEST(TableLimit, RealTablesKeepTheExactModel) {
   const std::vector<Block> blocks = build_preview(text);
   ASSERT_EQ(tables_in(blocks), 5001u);
   const auto& big = std::get<Block::Table>(blocks[1].value);
-  ASSERT_EQ(big.rows.size(), 2001u);
-  EXPECT_EQ(big.rows[0][19], "h19");
-  EXPECT_EQ(big.rows[2000][19], std::to_string(1999 * 20 + 19));
+  ASSERT_EQ(big.rows(), 2001u);
+  EXPECT_EQ(big.cell(0, 19), "h19");
+  EXPECT_EQ(big.cell(2000, 19), std::to_string(1999 * 20 + 19));
   const auto& small = std::get<Block::Table>(blocks.back().value);
-  EXPECT_EQ(small.rows, (std::vector<std::vector<std::string>>{{"a", "b"}, {"1", ""}}));
+  EXPECT_EQ(small, Block::Table({{"a", "b"}, {"1", ""}}));
 }
 
 TEST(TableLimit, TheHtmlExportFollowsTheSameRule) {

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two links in a row", {{"a", "u"}, {"b", "v"}, {"c", "v"}, {"d", "u"}}},
         Case{"an empty link is a link", {{"a", ""}, {"b"}, {"c", ""}, {"d", "u"}, {"e", ""}}},
         Case{"an empty run", {{""}, {"", "u"}, {"a"}, {"", "u"}}},
+        Case{"empty runs sharing an empty link", {{"a", ""}, {"", ""}, {"", ""}, {"", "v"}, {"b", "v"}}},
         Case{"boundaries at multi-byte characters",
              {{"中", std::nullopt, true}, {"文"}, {"😀", "https://例え.jp"}, {"é", "https://例え.jp", false, true}}}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
@@ -75,6 +76,26 @@ TEST(InlineRuns, CompareByTheirRuns) {
        }) {
     EXPECT_NE(other, base) << testing::PrintToString(read_back(other));
   }
+}
+
+TEST(InlineRuns, ReadRightAcrossGrowthAndAfterAClear) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1000; ++i) texts.push_back("word" + std::to_string(i) + " ");
+  std::vector<Span> spans;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string_view text = texts[static_cast<std::size_t>(i)];
+    spans.push_back(i % 3 == 0 ? Span{text, std::string_view("https://example.org/")}
+                               : Span{text, std::nullopt, i % 2 == 0});
+  }
+  Runs runs = kept(spans);
+  EXPECT_EQ(read_back(runs), spans);
+  // A builder's buffer: what it held before must not show through.
+  runs.clear();
+  EXPECT_TRUE(runs.empty());
+  runs.push_back({"a", "u"});
+  runs.push_back({"b"});
+  EXPECT_EQ(read_back(runs), (std::vector<Span>{{"a", "u"}, {"b"}}));
+  EXPECT_EQ(runs, kept({{"a", "u"}, {"b"}}));
 }
 
 }  // namespace
