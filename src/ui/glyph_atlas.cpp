@@ -16,13 +16,12 @@
 #include <optional>
 #include <thread>
 
+#include "text/utf8.hpp"
 #include "ui/emoji_style.hpp"
 
 namespace ui {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 // The narrowest texture is wide enough for a few dozen large glyphs a
 // shelf; more glyphs widen it, so it stays within common texture limits.
@@ -220,14 +219,14 @@ struct GlyphAtlas::Slot {
     for (char32_t c : chars) {
       if (built && built(c)) continue;
       if (auto bitmap = rasterise(c)) {
-        has_replacement = has_replacement || c == kReplacement;
+        has_replacement = has_replacement || c == ondrel::utf8::kReplacement;
         out.push_back(std::move(*bitmap));
       } else {
         missing = true;
       }
     }
     if (missing && !has_replacement) {
-      if (auto bitmap = rasterise(kReplacement)) out.push_back(std::move(*bitmap));
+      if (auto bitmap = rasterise(ondrel::utf8::kReplacement)) out.push_back(std::move(*bitmap));
     }
   }
 
@@ -551,7 +550,7 @@ bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addit
     if (job.bake != nullptr) {
       slot.rasterise_all(*job.bake, job.glyphs);
     } else {
-      slot.rasterise_asked(*job.chars, job.glyphs, built(kReplacement), built);
+      slot.rasterise_asked(*job.chars, job.glyphs, built(ondrel::utf8::kReplacement), built);
     }
     if (job.bake != nullptr && job.glyphs.empty()) job.glyphs.push_back(blank_space(job.bake->size));
   });
@@ -589,7 +588,7 @@ bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addit
   for (const Placed& p : placed) add_glyph(*p.slot, *p.bitmap, p.x, p.y);
   for (Job& job : jobs) {
     // The table keeps the stand-in it settled on; U+FFFD may have joined.
-    job.slot->font->FallbackChar = static_cast<ImWchar>(kReplacement);
+    job.slot->font->FallbackChar = static_cast<ImWchar>(ondrel::utf8::kReplacement);
     job.slot->font->BuildLookupTable();
   }
   release_faces();

@@ -125,10 +125,9 @@ void begin_grid(Context& ctx, ImGuiID id) {
 void begin_grid_cell(Context& ctx) {
   const OpenGrid& g = current(ctx);
   const float min_width = ctx.style().interact_size.x;
-  const float width = g.column < static_cast<int>(g.widths.size()) ? g.widths[g.column] : min_width;
+  const float width = std::max(kept_width(g), min_width);
   const float height = ctx.style().interact_size.y;
-  begin_region_at(ctx, {Flow::LeftToRight, false, true, std::max(width, min_width), height}, {g.cell_x, g.row_top},
-                  {std::max(width, min_width), height});
+  begin_region_at(ctx, {Flow::LeftToRight, false, true, width, height}, {g.cell_x, g.row_top}, {width, height});
 }
 
 void end_grid_cell(Context& ctx) {

@@ -117,8 +117,8 @@ void end_sideways_scroll(Context& ctx) {
 }
 
 std::optional<float> kept_sideways_scroll(Context& ctx, ImGuiID id) {
-  const Strips& all = strips(ctx);
-  if (const auto it = all.scrolls.find(id); it != all.scrolls.end()) return it->second;
+  // Only an offset that isn't 0 is kept.
+  if (const float scroll = kept_scroll(strips(ctx), id); scroll != 0) return scroll;
   return std::nullopt;
 }
 
