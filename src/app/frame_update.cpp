@@ -98,7 +98,7 @@ ui::SidePanelOptions preview_panel_options(const Palette& p) {
 
 namespace {
 
-void side_panels(App& app, ui::Context& ctx, const Palette& palette) {
+void draw_shown_side_panels(App& app, ui::Context& ctx, const Palette& palette) {
   using Body = void (*)(ui::Context&, App&);
   const struct {
     bool shown;
@@ -164,7 +164,7 @@ void update(App& app, MarkdownStep& markdown, ui::Context& ctx) {
   top_bar_row(ctx, palette, is_dark, labels, app);
   ui::end_top_panel(ctx);
 
-  side_panels(app, ctx, palette);
+  draw_shown_side_panels(app, ctx, palette);
 
   central_area(app, ctx, labels, palette, is_dark);
 

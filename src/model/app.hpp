@@ -101,11 +101,9 @@ struct Block {
     std::vector<Block> blocks;
     bool operator==(const Quote&) const;
   };
-  using List = ListBlock;
   struct Rule {
     bool operator==(const Rule&) const = default;
   };
-  using Table = TableBlock;
   // The three texts kept in one: a picture's block is no larger than a
   // list's.
   class Image {
@@ -126,7 +124,7 @@ struct Block {
     std::uint32_t alt_end_ = 0;
   };
 
-  std::variant<Heading, Paragraph, CodeBlock, Quote, List, Rule, Table, Image> value;
+  std::variant<Heading, Paragraph, CodeBlock, Quote, ListBlock, Rule, TableBlock, Image> value;
 
   bool operator==(const Block&) const = default;
 };

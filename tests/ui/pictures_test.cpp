@@ -11,7 +11,7 @@
 
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"
-#include "ui/picture.hpp"
+#include "ui/picture_widget.hpp"
 #include "ui/text.hpp"
 #include "support/picture_files.hpp"
 #include "support/temp_dir.hpp"

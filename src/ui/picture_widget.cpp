@@ -1,4 +1,4 @@
-#include "ui/picture.hpp"
+#include "ui/picture_widget.hpp"
 
 #include <algorithm>
 
