@@ -1,7 +1,6 @@
 #include "app/frame_update.hpp"
 
-#include <GLFW/glfw3.h>
-
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "panels/outline_panel.hpp"
 #include "panels/preview_panel.hpp"
 #include "panels/settings_window.hpp"
+#include "panels/shortcuts.hpp"
 #include "app/close_handling.hpp"
 #include "app/markdown_step.hpp"
 #include "app/status_line.hpp"
@@ -119,21 +119,31 @@ void draw_shown_side_panels(App& app, ui::Context& ctx, const Palette& palette) 
   ui::side_panels(ctx, shown, [&](std::size_t i) { bodies[i](ctx, app); });
 }
 
+void run_command(const Shortcut& shortcut, App& app, const Labels& labels) {
+  switch (shortcut.command) {
+    case Command::Open: open_with_dialog(app); break;
+    case Command::Save: save_document(app); break;
+    case Command::New: new_document(app); break;
+    case Command::OpenSettings: app.settings_open = true; break;
+    case Command::Bold:
+    case Command::Italic: {
+      const Wrapping& w = shortcut.wrapping;
+      wrap_selection(app, w.before, w.after, labels[w.placeholder]);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels) {
   // Consumed in one pass before any action runs: the open and save dialogs
   // block, and a key pressed twice before a frame acts once.
-  constexpr int kKeys[] = {GLFW_KEY_O, GLFW_KEY_S, GLFW_KEY_N, GLFW_KEY_COMMA, GLFW_KEY_B, GLFW_KEY_I};
-  bool pressed[6] = {};
-  for (int i = 0; i < 6; ++i) pressed[i] = ctx.input().consume_ctrl_key(kKeys[i]) > 0;
-
-  if (pressed[0]) open_with_dialog(app);
-  if (pressed[1]) save_document(app);
-  if (pressed[2]) new_document(app);
-  if (pressed[3]) app.settings_open = true;
-  if (pressed[4]) wrap_selection(app, "**", "**", labels[label::kBold]);
-  if (pressed[5]) wrap_selection(app, "*", "*", labels[label::kItalic]);
+  std::array<bool, kShortcuts.size()> pressed{};
+  for (std::size_t i = 0; i < kShortcuts.size(); ++i) pressed[i] = ctx.input().consume_ctrl_key(kShortcuts[i].key) > 0;
+  for (std::size_t i = 0; i < kShortcuts.size(); ++i) {
+    if (pressed[i]) run_command(kShortcuts[i], app, labels);
+  }
 }
 
 void apply_theme_font_and_size(App& app, ui::Context& ctx) {

@@ -25,16 +25,11 @@ namespace ondrel {
 enum class Theme : std::uint8_t { Light = 0, Dark = 1, System = 2 };
 enum class Language : std::uint8_t { English = 0, Chinese = 1 };
 
-// The persisted preferences; declaration order is the order of the settings
-// file and of its array form.
+// The persisted preferences, one member per line of settings_list.inc.
 struct Settings {
-  std::string font_family = "system";
-  float font_size = 16.0f;
-  Theme theme = Theme::System;
-  bool show_file_panel = false;
-  bool show_outline_panel = false;
-  bool show_preview_panel = false;
-  Language language = Language::English;
+#define X(name, type, value) type name = value;
+#include "model/settings_list.inc"
+#undef X
 
   bool operator==(const Settings&) const = default;
 };
