@@ -53,7 +53,7 @@ ui::SidePanelOptions side_panel(const char* id, ui::Side side, float width, floa
   return o;
 }
 
-void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palette& palette, bool is_dark) {
+void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palette& palette) {
   ui::begin_central_panel(ctx, kCentralId, {kCentralMargin, ctx.style().panel_fill});
   ui::LayoutFrame* column = ui::current_region(ctx);
   // The central panel's inner region shows the document's background.
@@ -61,7 +61,7 @@ void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palett
 
   ui::begin_frame_box(ctx, ui::FrameStyle{to_imgui(palette.surface), 0, 0, 0, kToolbarMargin});
   ui::begin_region(ctx, {ui::Flow::LeftToRight, true, true, -1, -1});
-  format_toolbar(ctx, palette, is_dark, labels, app);
+  format_toolbar(ctx, palette, labels, app);
   ui::end_region(ctx);
   ui::end_frame_box(ctx);
 
@@ -134,8 +134,6 @@ void run_command(const Shortcut& shortcut, App& app, const Labels& labels) {
   }
 }
 
-}  // namespace
-
 void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels) {
   // Consumed in one pass before any action runs: the open and save dialogs
   // block, and a key pressed twice before a frame acts once.
@@ -162,21 +160,22 @@ void apply_theme_font_and_size(App& app, ui::Context& ctx) {
   }
 }
 
+}  // namespace
+
 void update(App& app, MarkdownStep& markdown, ui::Context& ctx) {
   const Labels& labels = labels_for(app.settings.language);
   run_shortcuts(app, ctx, labels);
   apply_theme_font_and_size(app, ctx);
   markdown_step(app, markdown, ctx);
   const Palette palette = app.palette;
-  const bool is_dark = app.is_dark;
 
   ui::begin_top_panel(ctx, kTopBarId, {kTopBarMargin, to_imgui(palette.surface)});
-  top_bar_row(ctx, palette, is_dark, labels, app);
+  top_bar_row(ctx, palette, labels, app);
   ui::end_top_panel(ctx);
 
   draw_shown_side_panels(app, ctx, palette);
 
-  central_area(app, ctx, labels, palette, is_dark);
+  central_area(app, ctx, labels, palette);
 
   if (app.settings_open) settings_window(ctx, app);
   handle_close(app, ctx);

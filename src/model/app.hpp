@@ -2,7 +2,7 @@
 // The one application state and every record it holds. `App` owns all of its
 // data outright and holds no handles, threads or open files (the Markdown
 // worker that serves it is the program's, beside it). One thread at a time
-// touches it: the shell's start-up thread builds it (`App::create`) and draws
+// touches it: the shell's start-up thread builds it (`initial_app`) and draws
 // the unseen first frames, then only the GUI thread, in the per-frame update.
 #include <cstddef>
 #include <cstdint>
@@ -197,10 +197,6 @@ struct App {
   bool editor_history_reset = false;
   bool editor_takes_selection = false;
   bool editor_takes_keyboard = false;
-
-  // Loads the settings, resolves the palette and puts the welcome document of
-  // the interface language into the editor. Writes nothing.
-  static App create();
 };
 
 }  // namespace ondrel

@@ -62,7 +62,7 @@ void run(const ToolbarButton& button, const Labels& labels, App& app) {
 
 }  // namespace
 
-void format_toolbar(ui::Context& ctx, const Palette& palette, bool, const Labels& labels, App& app) {
+void format_toolbar(ui::Context& ctx, const Palette& palette, const Labels& labels, App& app) {
   if (ui::LayoutFrame* row = ui::current_region(ctx)) row->spacing = {2, 2};
   for (const ToolbarButton& button : kButtons) {
     if (toggle_icon_button(ctx, palette, button.icon, labels[button.tooltip], false).clicked) {
