@@ -22,36 +22,6 @@ using Clock = std::chrono::steady_clock;
 // How often a wait looks at `cancel`.
 constexpr std::chrono::milliseconds kCancelSlice{10};
 
-// The child starts with stdin from /dev/null, stdout the pipe's writing end,
-// the program's standard error, no other descriptor, and every signal at its
-// default and unblocked, whatever the program changed for itself.
-std::optional<pid_t> spawn(const fs::path& program, const std::vector<std::string>& arguments, int output_fd) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  sigset_t signals;
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return std::nullopt;
-  return pid;
-}
-
 // Set from here rather than by the helper itself, so that no helper can
 // forget them; the child has only begun to load when they take hold.
 bool limit(pid_t pid, const HelperLimits& limits) {
@@ -121,6 +91,34 @@ std::optional<int> wait_for_exit(pid_t pid, Clock::time_point deadline, const st
 
 }  // namespace
 
+// The signals as the program changed them for itself are none of the child's.
+std::optional<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  sigset_t signals;
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return std::nullopt;
+  return pid;
+}
+
 std::optional<fs::path> helper_program(std::string_view name) {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -138,7 +136,7 @@ std::optional<HelperOutput> run_helper(const fs::path& program, const std::vecto
   if (!output.bytes) return std::nullopt;
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
-  const std::optional<pid_t> pid = spawn(program, arguments, pipe_fds[1]);
+  const std::optional<pid_t> pid = spawn_program(program, arguments, pipe_fds[1]);
   ::close(pipe_fds[1]);  // so the reading ends when the child's end closes
   if (!pid) {
     ::close(pipe_fds[0]);

@@ -4,6 +4,8 @@
 // ended where a library call cannot. Another system gives no helper program
 // (`helper_program` none), and whatever asked for one fails as it would on
 // bad data.
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -40,6 +42,12 @@ struct HelperOutput {
 // The program named `name` in the running program's own folder, or none when
 // that folder cannot be known.
 std::optional<fs::path> helper_program(std::string_view name);
+
+// Starts `program` with `arguments` (no shell, no search of PATH) with
+// standard input from /dev/null, standard output `output_fd`, this process's
+// standard error and no other descriptor, every signal at its default and
+// unblocked; its process id, or none when it could not be started.
+std::optional<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd);
 
 // Runs `program` with `arguments` (no shell, no search of PATH, standard
 // input from /dev/null, nothing of this process open in it but its standard
