@@ -4,6 +4,7 @@
 // libraries and heap leave with it. Answers one question about one file
 // (see svg_rasteriser_protocol.hpp).
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,6 +83,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The library draws filters on a thread per core; each would reserve an
+  // arena of 64 MB of address space, which the process's limit counts.
+  mallopt(M_ARENA_MAX, 1);
   // The process ends here; tearing down what the libraries keep would only cost time.
   _exit(run(argc, argv));
 }

@@ -97,7 +97,7 @@ struct SvgRasteriser {
   std::optional<std::filesystem::path> program;  // none: no SVG file has a size or pixels
   std::chrono::seconds cpu{4};
   std::chrono::milliseconds wall{10000};
-  std::uint64_t address_space = std::uint64_t{512} << 20;
+  std::uint64_t address_space = std::uint64_t{768} << 20;
 };
 
 // The rasteriser beside the running program.

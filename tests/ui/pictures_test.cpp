@@ -256,6 +256,13 @@ TEST(PictureDecoders, PicturesDecodedWholeAreReducedUpToTheirCap) {
   EXPECT_FALSE(rasterise_svg_file(rasteriser, svg, 4097, 4096, go_on).has_value());
   EXPECT_FALSE(rasterise_svg_file(rasteriser, svg, 16384, 1025, go_on).has_value());
   EXPECT_TRUE(rasterise_svg_file(rasteriser, svg, 16384, 1, go_on).has_value());
+  // The largest raster of a drawing with filters, which the library draws on
+  // many threads, fits the process's memory.
+  const auto blurred = dir.write("blurred.svg",
+                                 "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                                 "<filter id='b'><feGaussianBlur stdDeviation='1'/></filter>"
+                                 "<rect x='2' y='2' width='4' height='4' filter='url(#b)'/></svg>");
+  EXPECT_TRUE(rasterise_svg_file(rasteriser, blurred, 4096, 4096, go_on).has_value());
 }
 
 // A photo-like picture in each format the decoders reduce while they
