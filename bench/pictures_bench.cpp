@@ -260,11 +260,11 @@ Run open_type_close(const std::string& name, bool settle) {
   }
   program->click({400, 300});  // into the editor
   program->ctx.input().chars.push_back(U'x');
-  const std::uint64_t before = program->app.revision;
+  const std::uint64_t before = program->app.document.revision();
   const auto typed = Clock::now();
   frame();
   run.key_s = seconds_since(typed);
-  run.typed = program->app.revision != before;
+  run.typed = program->app.document.revision() != before;
   const auto closing = Clock::now();
   program.reset();
   run.close_s = seconds_since(closing);
