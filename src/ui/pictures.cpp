@@ -162,7 +162,6 @@ PictureView Pictures::draw_svg(TextureStore& textures, const std::string& key, E
   if (auto raster = svg.rasters.find(side); raster != svg.rasters.end()) {
     return {PictureState::Ready, raster->second, entry.size};
   }
-  svg.wanted = side;
   if (svg.drawing) {
     auto picture = drawings_.rasterise(*svg.drawing, side.first, side.second);
     if (!picture) {

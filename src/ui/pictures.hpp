@@ -88,10 +88,9 @@ class Pictures {
  private:
   using Side = std::pair<int, int>;
   struct Svg {
-    std::optional<Drawing> drawing;  // built-in drawings, parsed once; else a file's
+    std::optional<Drawing> drawing;  // a registered drawing, parsed once; none for a file
     std::map<Side, ImTextureID> rasters;
     std::vector<Side> raster_order;  // oldest first
-    Side wanted{0, 0};               // the size last drawn at
   };
   // One per file (or registered URI), whatever URIs name it.
   struct Entry {
