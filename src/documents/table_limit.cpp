@@ -6,13 +6,17 @@ namespace ondrel {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// Blank lines and indentation as the parser judges them: spaces and tabs
+// only, so a line of a form feed is a row.
+bool is_blank_space(char c) { return c == ' ' || c == '\t'; }
+// What the table syntax lets stand around a delimiter row's dashes.
+bool is_table_space(char c) { return is_blank_space(c) || c == '\v' || c == '\f'; }
 
 // The line without the indentation and quote markers in front of it: a
 // table may stand in a quote or a list item.
 std::string_view content_of(std::string_view line) {
   std::size_t i = 0;
-  while (i < line.size() && (is_space(line[i]) || line[i] == '>')) ++i;
+  while (i < line.size() && (is_blank_space(line[i]) || line[i] == '>')) ++i;
   return line.substr(i);
 }
 
@@ -27,7 +31,7 @@ std::uint64_t delimiter_columns(std::string_view content) {
     } else if (c == '|') {
       columns += dash_in_cell;
       dash_in_cell = false;
-    } else if (c != ':' && !is_space(c)) {
+    } else if (c != ':' && !is_table_space(c)) {
       return 0;
     }
   }
@@ -39,7 +43,7 @@ std::uint64_t delimiter_columns(std::string_view content) {
 std::uint64_t cells_of(std::string_view content) {
   auto pipes = static_cast<std::uint64_t>(std::count(content.begin(), content.end(), '|'));
   std::size_t last = content.size();
-  while (last > 0 && is_space(content[last - 1])) --last;
+  while (last > 0 && is_blank_space(content[last - 1])) --last;
   const bool leading = content.front() == '|';
   const bool trailing = last > 1 && content[last - 1] == '|';
   return std::max<std::uint64_t>(1, pipes + 1 - leading - trailing);

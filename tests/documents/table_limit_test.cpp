@@ -63,6 +63,9 @@ TEST(TableCost, CountsWhatTheTablesExpandTo) {
       {"CR LF lines", "a|b|c\r\n-|-|-\r\n1\r\n2|3\r\n", {9, 3, 9 + 9 + 1 + 4}},
       {"lone CR lines", "a|b|c\r-|-|-\r1\r2|3\r\r4\r", {9, 3, 9 + 9 + 1 + 4}},
       {"mixed line ends", "a|b|c\r-|-|-\r\n1\n2|3\r\n\r4\r", {9, 3, 9 + 9 + 1 + 4}},
+      // Only spaces and tabs make a line blank.
+      {"a form feed line is a row", "|a|b|\n|-|-|\n\f\n1\n", {6, 2, 4 + 4 + 1 + 1}},
+      {"a vertical tab line is a row", "|a|b|\n|-|-|\n \v\n", {4, 1, 4 + 4 + 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,8 +80,9 @@ TEST(TableCost, NeverCountsFewerCellsThanTheParserMakes) {
   // Lines that make, end, interrupt and nest tables, shuffled into many
   // small documents.
   const std::vector<std::string> lines = {
-      "|a|b|", "|-|-|", "-|-|-", "a|b|c", ":-:|--", "x", "", "> |a|b|", "> |-|-|", "> x", ">", "- |a|",
-      "  |-|", "|1|2|3|4|", "# h", "```", "    |-|", "\\|a|b", "|", "||", "a\\|b|c",
+      "|a|b|", "|-|-|", "-|-|-",   "a|b|c", ":-:|--",    "x",    "",      "> |a|b|", "> |-|-|",
+      "> x",   ">",     "- |a|",   "  |-|", "|1|2|3|4|", "# h",  "```",   "    |-|", "\\|a|b",
+      "|",     "||",    "a\\|b|c", "\f",    "\v",        " \f ", "|a|\f", "\f|-|-|",
   };
   std::mt19937 random(11);
   for (int round = 0; round < 600; ++round) {
@@ -112,6 +116,19 @@ TEST(TableLimit, AWideHeaderOverManyLinesIsLeftAsText) {
     EXPECT_EQ(parsed_cells(text), 0u);
     EXPECT_EQ(render_document_html(text).find("<td"), std::string::npos);
   }
+}
+
+TEST(TableLimit, LinesOfAFormFeedOrVerticalTabArePaddedRows) {
+  // 24 KB: to the parser each such line is a row of a thousand cells.
+  for (std::string_view blank_looking : {"\f", "\v", " \f\t"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(blank_looking)));
+    const std::string text = padded_table(1000, 0) + repeated("x\n" + std::string(blank_looking) + "\n", 5000);
+    EXPECT_GE(table_cost(text).padding, 9'990'000u);
+    EXPECT_TRUE(tables_over_limit(text));
+    EXPECT_EQ(parsed_cells(text), 0u);
+  }
+  // A few of them are rows as the parser makes them.
+  EXPECT_EQ(parsed_cells(padded_table(3, 0) + "x\n\f\ny\n"), 3u * 4);
 }
 
 TEST(TableLimit, RowsTooWideToSplitAreLeftAsText) {
