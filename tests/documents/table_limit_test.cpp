@@ -46,6 +46,11 @@ std::size_t tables_in(const std::vector<Block>& blocks) {
   return n;
 }
 
+// The work of splitting a line of the paragraph above a delimiter row again.
+constexpr std::uint64_t split_again(std::uint64_t cells, std::uint64_t bytes) {
+  return cells * cells + kRescanCellWork * cells + bytes;
+}
+
 TEST(TableCost, CountsWhatTheTablesExpandTo) {
   struct Case {
     const char* name;
@@ -54,18 +59,28 @@ TEST(TableCost, CountsWhatTheTablesExpandTo) {
   };
   const Case cases[] = {
       {"no table", "a | b\n\ntext\n", {0, 0, 0}},
-      {"written in full", "|a|b|\n|-|-|\n|1|2|\n", {4, 0, 12}},
-      {"short rows are padded", "a|b|c\n-|-|-\n1\n2|3\n", {9, 3, 9 + 9 + 1 + 4}},
-      {"wide rows keep the header's width", "|a|\n|-|\n|1|2|3|\n", {4, 0, 1 + 1 + 9}},
-      {"a blank line ends the table", "|a|b|\n|-|-|\n1\n\n2\n3\n", {4, 1, 9}},
-      {"in a quote", "> |a|b|\n> |-|-|\n> 1\n>\n> 2\n", {4, 1, 9}},
-      {"a wider table below", "|a|\n|-|\n1\n|a|b|c|\n|-|-|-|\n1\n", {1 + 1 + 3 + 3 + 3, 2, 1 + 1 + 1 + 9 + 9 + 9 + 1}},
-      {"CR LF lines", "a|b|c\r\n-|-|-\r\n1\r\n2|3\r\n", {9, 3, 9 + 9 + 1 + 4}},
-      {"lone CR lines", "a|b|c\r-|-|-\r1\r2|3\r\r4\r", {9, 3, 9 + 9 + 1 + 4}},
-      {"mixed line ends", "a|b|c\r-|-|-\r\n1\n2|3\r\n\r4\r", {9, 3, 9 + 9 + 1 + 4}},
+      {"written in full", "|a|b|\n|-|-|\n|1|2|\n", {4, 0, split_again(2, 5) + 4 + 4}},
+      {"short rows are padded", "a|b|c\n-|-|-\n1\n2|3\n", {9, 3, split_again(3, 5) + 9 + 1 + 4}},
+      {"wide rows keep the header's width", "|a|\n|-|\n|1|2|3|\n", {4, 0, split_again(1, 3) + 1 + 9}},
+      {"a blank line ends the table", "|a|b|\n|-|-|\n1\n\n2\n3\n", {4, 1, split_again(2, 5) + 4 + 1}},
+      {"in a quote", "> |a|b|\n> |-|-|\n> 1\n>\n> 2\n", {4, 1, split_again(2, 5) + 4 + 1}},
+      // The second delimiter row is a row of the open table.
+      {"a wider table below",
+       "|a|\n|-|\n1\n|a|b|c|\n|-|-|-|\n1\n",
+       {1 + 1 + 3 + 3 + 3, 2, split_again(1, 3) + 1 + 1 + 9 + 9 + 1}},
+      {"CR LF lines", "a|b|c\r\n-|-|-\r\n1\r\n2|3\r\n", {9, 3, split_again(3, 5) + 9 + 1 + 4}},
+      {"lone CR lines", "a|b|c\r-|-|-\r1\r2|3\r\r4\r", {9, 3, split_again(3, 5) + 9 + 1 + 4}},
+      {"mixed line ends", "a|b|c\r-|-|-\r\n1\n2|3\r\n\r4\r", {9, 3, split_again(3, 5) + 9 + 1 + 4}},
       // Only spaces and tabs make a line blank.
-      {"a form feed line is a row", "|a|b|\n|-|-|\n\f\n1\n", {6, 2, 4 + 4 + 1 + 1}},
-      {"a vertical tab line is a row", "|a|b|\n|-|-|\n \v\n", {4, 1, 4 + 4 + 1}},
+      {"a form feed line is a row", "|a|b|\n|-|-|\n\f\n1\n", {6, 2, split_again(2, 5) + 4 + 1 + 1}},
+      {"a vertical tab line is a row", "|a|b|\n|-|-|\n \v\n", {4, 1, split_again(2, 5) + 4 + 1}},
+      // At each delimiter row that opens no table, the paragraph above is
+      // split again.
+      {"rows and delimiters that never match",
+       "x\n|a|b|c|\n|-|-|\n|a|b|c|\n|-|-|\n",
+       {2 + 3 + 2, 0,
+        (split_again(1, 1) + split_again(3, 7)) + 4 + 9 +
+            (split_again(1, 1) + split_again(3, 7) + split_again(2, 5) + split_again(3, 7)) + 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,6 +110,50 @@ TEST(TableCost, NeverCountsFewerCellsThanTheParserMakes) {
     SCOPED_TRACE(text);
     ASSERT_GE(table_cost(text).cells, parsed_cells(text));
   }
+}
+
+TEST(TableCost, ChargesTheParagraphSplitAgainAtEveryDelimiterRow) {
+  // Units of lines repeated 100 and 400 times. Where the parser keeps one
+  // paragraph open over them, its work grows with the square of the
+  // repetitions (a table that surely opens ends the paragraph).
+  struct Case {
+    const char* unit;
+    bool quadratic;
+    const char* opening = "";
+  };
+  const Case cases[] = {
+      {"|a|b|c|\n|-|-|\n", true},
+      {"a|b\n-|-|-\n", true},
+      {"|a\\|b|\n|-|-|\n", true},                           // an escaped pipe: one cell
+      {"|a|\f\n|-|-|\n", true},                             // a trailing form feed: one cell
+      {"|a|b|\n|-|-|\n> |-|-|-|\n", true},                  // lazy lines of a quote's paragraph
+      {"|a|b|\n|-|-|\n  |-|-|-|\n", true, "- x\n"},         // lazy lines of a list item's paragraph
+      {"|a|b|\n|-|-|\n  |-|-|-|\n", true, "- x\n\n  y\n"},  // a list item runs on over a blank line
+      {"x-->\n|-|-|\n", true, "<!--\n|a|b|\n|-|-|\n"},      // after an HTML block's end
+      {"|a|b|c|\n|-|-|\n", true, "a\n---\n"},               // after a heading's underline
+      {"|a|b|c|\n|-|-|\n", false, "a|b\n-|-\n"},            // rows of a table
+      {"|a|b|c|\n|-|-|\n", true, "a|b\n-|-\n|\n"},          // after a line that ends a table
+      {"a\n---|\n", false},                                 // tables, one after another
+      {"|a|b|\n|-|-|\n|-|-|\n", false},
+      {"  |a|b|\n|-|-|\n   |-|-|-|\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    const std::uint64_t few = table_cost(c.opening + repeated(c.unit, 100)).row_work;
+    const std::uint64_t many = table_cost(c.opening + repeated(c.unit, 400)).row_work;
+    if (c.quadratic) EXPECT_GT(many, 12 * few);
+    else EXPECT_LT(many, 6 * few);
+  }
+}
+
+TEST(TableLimit, AnAlternatingParagraphIsLeftAsText) {
+  // 56 KB of rows and delimiter rows that never match: no table, but the
+  // parser would split the paragraph again at each of 4000 lines.
+  const std::string text = "x\n" + repeated("|a|b|c|\n|-|-|\n", 4000);
+  EXPECT_TRUE(tables_over_limit(text));
+  EXPECT_EQ(build_preview(text).size(), 1u);  // the paragraph as written
+  // A few hundred of them cost no more than a table of their size.
+  EXPECT_FALSE(tables_over_limit("x\n" + repeated("|a|b|c|\n|-|-|\n", 200)));
 }
 
 TEST(TableLimit, AWideHeaderOverManyLinesIsLeftAsText) {
