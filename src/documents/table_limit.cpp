@@ -218,7 +218,8 @@ TableCost table_cost(std::string_view text) {
 
 bool tables_over_limit(std::string_view text) {
   const TableCost cost = table_cost(text);
-  return cost.padding > kMaxTablePadding || cost.row_work > kMaxTableRowWork + kLinearRowCells * text.size();
+  return cost.cells > kMaxTableCells || cost.padding > kMaxTablePadding ||
+         cost.row_work > kMaxTableRowWork + kLinearRowCells * text.size();
 }
 
 markdown::Syntax gfm_syntax(bool tables_over_limit) {

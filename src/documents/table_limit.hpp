@@ -6,9 +6,8 @@
 // cells, or hours of work. Before a text is parsed with tables, this counts
 // (from above, in one pass) what its tables would expand to and what they
 // would cost; a text beyond the limits is parsed without the table
-// extension, so its tables stay plain text. Cells written in the text cost
-// no more than the text itself and are not limited: no real document comes
-// near the limits, and every text below them keeps the exact model.
+// extension, so its tables stay plain text. No real document comes near
+// the limits, and every text below them keeps the exact model.
 #include <cstdint>
 #include <string_view>
 
@@ -32,6 +31,11 @@ inline constexpr std::uint64_t kLinearRowCells = 64;
 // A paragraph's line split again costs the square of its cells, and this
 // much more for each cell (each is a few allocations), and its bytes.
 inline constexpr std::uint64_t kRescanCellWork = 128;
+// The cells of all tables together: 4 680 rows of 64 columns, 15 000 of 20.
+// Each cell costs the parser, the preview's model and its drawing about a
+// kilobyte and a few microseconds on every key typed; above this a document
+// shows its tables as text rather than taking gigabytes and seconds a key.
+inline constexpr std::uint64_t kMaxTableCells = 300'000;
 
 // Never less than what the parser would make of the text's tables.
 TableCost table_cost(std::string_view text);

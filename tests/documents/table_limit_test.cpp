@@ -208,12 +208,30 @@ TEST(TableLimit, RowsTooWideToSplitAreLeftAsText) {
 }
 
 TEST(TableLimit, TheLimitIsExact) {
-  // Two columns over rows of one cell: one cell of padding per row.
-  const std::string head = "|a|b|\n|-|-|\n";
-  const std::string at_limit = head + repeated("x\n", kMaxTablePadding);
+  // 1001 columns over rows of one cell: a thousand cells of padding per
+  // row, in fewer cells than the cap on all cells.
+  const std::string at_limit = padded_table(1001, kMaxTablePadding / 1000);
   EXPECT_EQ(table_cost(at_limit).padding, kMaxTablePadding);
+  ASSERT_LT(table_cost(at_limit).cells, kMaxTableCells);
   EXPECT_FALSE(tables_over_limit(at_limit));
   EXPECT_TRUE(tables_over_limit(at_limit + "x\n"));
+}
+
+TEST(TableLimit, TheCellsOfAllTablesAreCapped) {
+  // 64 columns: a table of a few thousand rows stays, one of many thousands
+  // is left as text.
+  const std::string header = repeated("| h ", 64) + "|\n" + repeated("|---", 64) + "|\n";
+  const std::string row = repeated("| c ", 64) + "|\n";
+  const std::string at_cap = header + repeated(row, kMaxTableCells / 64 - 1);
+  ASSERT_LE(table_cost(at_cap).cells, kMaxTableCells);
+  ASSERT_GT(table_cost(at_cap).cells + 64, kMaxTableCells);
+  EXPECT_FALSE(tables_over_limit(at_cap));
+  EXPECT_TRUE(tables_over_limit(at_cap + row));
+  EXPECT_EQ(parsed_cells(at_cap + row), 0u);
+  // The cap counts every table of the text.
+  const std::string small = header + repeated(row, 99) + "\n";
+  EXPECT_FALSE(tables_over_limit(repeated(small, kMaxTableCells / 6400)));
+  EXPECT_TRUE(tables_over_limit(repeated(small, kMaxTableCells / 6400) + small));
 }
 
 TEST(TableLimit, RealTablesKeepTheExactModel) {
