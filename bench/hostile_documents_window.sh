@@ -21,8 +21,7 @@ docs = {
     "form-feed-rows": "|a" * 1000 + "|\n" + "|-" * 1000 + "|\n" + "x\n\f\n" * 5000,
     "alternating-paragraph": "x\n" + "|a|b|c|\n|-|-|\n" * 4000,
     "table-100000-rows": table(100000),
-    "table-4680-rows": table(4680),
-    "table-3000-rows": table(3000),
+    "table-4686-rows": table(4686),  # the largest kept as a table
 }
 for name, text in docs.items():
     open("%s/%s.md" % (work, name), "w").write(text)
@@ -106,4 +105,4 @@ measure() {
     "$name" "$(($(stat -c %s "$WORK/$name.md") / 1000))" "$open_s" "$key_s" "$key_cpu" "$save_s" "$close_s" "$pss" "$peak"
 }
 
-for name in form-feed-rows alternating-paragraph table-100000-rows table-4680-rows table-3000-rows; do measure "$name"; done
+for name in form-feed-rows alternating-paragraph table-100000-rows table-4686-rows; do measure "$name"; done

@@ -1,13 +1,15 @@
 // What the bounds on hostile input cost and save: counting the tables of a
 // document before every parse, building the preview of tables that would
 // expand far beyond their text or cost the parser far more (left as text),
-// and of the widest and largest tables kept, a typed key in each, and
+// and of the widest and largest tables kept, a typed key in each, their
+// HTML export, and
 // decoding the largest picture decoded whole.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "ui/picture_decoders.hpp"
+#include "documents/export_page.hpp"
 #include "documents/incremental_markdown.hpp"
 #include "documents/preview_builder.hpp"
 #include "documents/table_limit.hpp"
@@ -107,6 +109,14 @@ void BM_TypedKeyInHostile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypedKeyInHostile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The HTML export, which the window waits for.
+void BM_ExportHostile(benchmark::State& state) {
+  const std::string text = hostile_text(state.range(0));
+  state.SetLabel(kHostileNames[state.range(0)]);
+  for (auto _ : state) benchmark::DoNotOptimize(ondrel::render_document_html(text));
+}
+BENCHMARK(BM_ExportHostile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // 8000 × 6250, the largest picture decoded whole: a one-bit BMP the decoder
 // turns into 200 MB of pixels, then reduced to the kept size.
