@@ -31,7 +31,7 @@ inline constexpr std::uint64_t kLinearRowCells = 64;
 // A paragraph's line split again costs the square of its cells, and this
 // much more for each cell (each is a few allocations), and its bytes.
 inline constexpr std::uint64_t kRescanCellWork = 128;
-// The cells of all tables together: 4 680 rows of 64 columns, 15 000 of 20.
+// The cells of all tables together: 4 686 rows of 64 columns, 15 000 of 20.
 // Each cell costs the parser, the preview's model and its drawing about a
 // kilobyte and a few microseconds on every key typed; above this a document
 // shows its tables as text rather than taking gigabytes and seconds a key.
