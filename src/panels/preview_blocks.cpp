@@ -136,7 +136,7 @@ struct BlockPainter {
     ui::begin_frame_box(ctx, {0, 1, to_imgui(palette.border), 6, ui::Margin::all(8)});
     // A table wider than the panel scrolls sideways inside its frame.
     ui::begin_sideways_scroll(ctx, ImGui::GetID("table_strip"));
-    table_grid(ctx, b, body, palette);
+    table_grid(ctx, b, body, palette, key == 0 ? 0 : layout_key());
     ui::end_sideways_scroll(ctx);
     ui::end_frame_box(ctx);
     ui::add_space(ctx, 8);
@@ -173,17 +173,25 @@ void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float bod
   }
 }
 
-void table_grid(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette) {
-  ui::begin_grid(ctx, ImGui::GetID("table"));
-  table_cells(ctx, table, body_size, palette);
+void table_grid(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette, std::uint64_t key) {
+  const ImGuiID id = ImGui::GetID("table");
+  ui::GridCells due{0, table.rows()};
+  if (key != 0) {
+    due = ui::begin_grid(ctx, id, key, table.rows());  // laid out only where it can be seen
+  } else {
+    ui::begin_grid(ctx, id);
+  }
+  table_cells(ctx, table, body_size, palette, due);
   ui::end_grid(ctx);
 }
 
-void table_cells(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette) {
+void table_cells(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette,
+                 const ui::GridCells& due) {
   const ImU32 color = to_imgui(palette.text);
-  for (std::size_t i = 0; i < table.rows(); ++i) {
+  for (std::size_t i = due.first_row; i < due.end_row; ++i) {
     const ui::FontSpec font{i == 0 ? kHarmonySemibold : ui::kProportional, kTableCellScale * body_size};
-    for (std::size_t c = 0; c < table.cells_in(i); ++c) {
+    const std::size_t end = std::min(due.end_column, table.cells_in(i));
+    for (std::size_t c = due.first_column; c < end; ++c) {
       ui::begin_grid_cell(ctx);
       ui::add_space(ctx, 10);
       // Not cut to the cell: the grid sizes its columns by what the cells use.

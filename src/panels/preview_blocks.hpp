@@ -9,6 +9,7 @@
 
 #include "model/app.hpp"
 #include "ui/context.hpp"
+#include "ui/grid.hpp"
 
 namespace ondrel {
 
@@ -23,7 +24,12 @@ void render_block(ui::Context& ctx, const Block& block, float body_size, const B
 void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float body_size, const BaseFolder& base,
                    const Palette& palette, std::uint64_t key = 0);
 
-void table_grid(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette);
-void table_cells(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette);
+// `key` names the table's content and how it is drawn (0: unknown); a table
+// known by it is laid out only where it can be seen.
+void table_grid(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette,
+                std::uint64_t key = 0);
+// The cells `due` of the table, in the grid open.
+void table_cells(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette,
+                 const ui::GridCells& due);
 
 }  // namespace ondrel

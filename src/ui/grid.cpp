@@ -1,6 +1,7 @@
 #include "ui/grid.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,37 @@ class KeptWidths {
   std::size_t abandoned_ = 0;
 };
 
+// A keyed grid measured whole: where each of its cells goes.
+struct Measured {
+  std::vector<float> widths;
+  std::vector<float> heights;
+  int last_frame = 0;  // drawn last
+};
+
+class MeasuredGrids {
+ public:
+  Measured* find(std::uint64_t key, int frame) {
+    const auto it = grids_.find(key);
+    if (it == grids_.end()) return nullptr;
+    it->second.last_frame = frame;
+    return &it->second;
+  }
+
+  void store(std::uint64_t key, Measured measured) {
+    // Only grids drawn in this frame or the last stay: a large table edited
+    // key by key would leave one of them per key.
+    const int oldest = measured.last_frame - 1;
+    std::erase_if(grids_, [&](const auto& entry) { return entry.second.last_frame < oldest; });
+    grids_.insert_or_assign(key, std::move(measured));
+  }
+
+  void forget(std::uint64_t key) { grids_.erase(key); }
+
+ private:
+  // By key, not by id: a table that moves to another block keeps them.
+  std::unordered_map<std::uint64_t, Measured> grids_;
+};
+
 // A grid being drawn: what it measures and where its cursor is, in this
 // frame only.
 struct OpenGrid {
@@ -82,10 +114,20 @@ struct OpenGrid {
   float cell_x = 0;
   int column = 0;
   int rows = 0;
+  // Keyed grids only.
+  std::uint64_t key = 0;  // 0: not keyed
+  std::size_t all_rows = 0;
+  const Measured* measured = nullptr;  // while laid out by it
+  std::vector<float> heights;          // measured in this frame
+  float end_top = 0;                   // the next row's top after the last
+  float row_left = 0;                  // of the first column due
+  int first_column = 0;
+  bool outgrown = false;  // a cell took more than it was measured to
 };
 
 struct Grids {
   KeptWidths kept;
+  MeasuredGrids measured;
   // Grids open in this frame, innermost last; entries past `depth` are kept
   // only so their buffers serve the next grid.
   std::vector<OpenGrid> open;
@@ -102,6 +144,84 @@ OpenGrid& current(Context& ctx) {
 
 float kept_width(const OpenGrid& g) { return g.column < static_cast<int>(g.widths.size()) ? g.widths[g.column] : 0.0f; }
 
+std::uint64_t mix(std::uint64_t key, std::uint64_t more) {
+  return (key ^ more) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+}
+
+std::uint64_t vec_bits(ImVec2 v) {
+  return std::uint64_t{std::bit_cast<std::uint32_t>(v.x)} << 32 | std::bit_cast<std::uint32_t>(v.y);
+}
+
+// What a measured grid's places depend on besides its cells.
+std::uint64_t measure_key(Context& ctx, std::uint64_t content_key, std::size_t rows) {
+  std::uint64_t key = mix(content_key, rows);
+  key = mix(key, static_cast<std::uint64_t>(ctx.fonts().rebuild_count()));
+  key = mix(key, vec_bits(ctx.style().interact_size));
+  return mix(key, vec_bits(ImGui::GetStyle().ItemSpacing));
+}
+
+// The rows and columns of a measured grid that reach into the clip area or
+// its margin. The cursor moves over the others as laying them out would
+// move it, sum by sum, so each cell lands where it always did.
+GridCells due_cells(Context& ctx, OpenGrid& g) {
+  const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+  const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+  const ImVec2 margin = ctx.style().interact_size;
+  GridCells due;
+  const std::vector<float>& heights = g.measured->heights;
+  std::size_t row = 0;
+  float top = g.origin.y;
+  for (; row < heights.size() && top + heights[row] < clip.Min.y - margin.y; ++row) top += heights[row] + spacing.y;
+  due.first_row = row;
+  g.row_top = top;
+  for (; row < heights.size() && top <= clip.Max.y + margin.y; ++row) top += heights[row] + spacing.y;
+  due.end_row = row;
+  for (; row < heights.size(); ++row) top += heights[row] + spacing.y;
+  g.end_top = top;
+
+  const float min_width = ctx.style().interact_size.x;
+  const auto advance = [&](std::size_t column) { return std::max(g.widths[column], min_width); };
+  std::size_t column = 0;
+  float left = g.origin.x;
+  for (; column < g.widths.size() && left + advance(column) < clip.Min.x - margin.x; ++column) {
+    left += advance(column) + spacing.x;
+  }
+  due.first_column = column;
+  g.first_column = static_cast<int>(column);
+  g.row_left = left;
+  for (; column < g.widths.size() && left <= clip.Max.x + margin.x; ++column) left += advance(column) + spacing.x;
+  due.end_column = column;
+
+  g.rows = static_cast<int>(due.first_row);
+  g.cell_x = g.row_left;
+  g.column = g.first_column;
+  return due;
+}
+
+// Keeps what the frame measured; the widths in use for the grid's size.
+const std::vector<float>& keep_measures(Context& ctx, OpenGrid& g) {
+  Grids& all = grids(ctx);
+  if (g.measured != nullptr) {
+    g.row_top = g.end_top;
+    g.rows = static_cast<int>(g.all_rows);
+    if (g.outgrown) {
+      all.measured.forget(g.key);
+      ctx.request_repaint();  // measured whole again
+    }
+    return g.widths;
+  }
+  if (g.next_widths != g.widths) {
+    all.kept.store(g.id, g.next_widths);
+    ctx.request_repaint();  // the columns take their measured widths
+  }
+  // Measured with stand-in glyphs, a grid takes other sizes once they are baked.
+  if (g.key != 0 && static_cast<std::size_t>(g.rows) == g.all_rows && !ctx.fonts().needs_rebuild()) {
+    all.measured.store(g.key, {g.next_widths, std::move(g.heights), ctx.frame_count()});
+    g.heights.clear();
+  }
+  return g.next_widths;
+}
+
 }  // namespace
 
 void begin_grid(Context& ctx, ImGuiID id) {
@@ -112,6 +232,10 @@ void begin_grid(Context& ctx, ImGuiID id) {
   const std::span<const float> kept = all.kept.find(id);
   g.widths.assign(kept.begin(), kept.end());
   g.next_widths.clear();
+  g.key = 0;
+  g.measured = nullptr;
+  g.heights.clear();
+  g.outgrown = false;
   // The grid is a column of rows in the enclosing layout.
   begin_region(ctx, {Flow::TopDown, false, false, -1, -1});
   g.origin = current_region(ctx)->rect.Min;
@@ -120,6 +244,21 @@ void begin_grid(Context& ctx, ImGuiID id) {
   g.cell_x = g.origin.x;
   g.column = 0;
   g.rows = 0;
+}
+
+GridCells begin_grid(Context& ctx, ImGuiID id, std::uint64_t content_key, std::size_t rows) {
+  begin_grid(ctx, id);
+  Grids& all = grids(ctx);
+  OpenGrid& g = current(ctx);
+  g.key = measure_key(ctx, content_key, rows);
+  g.all_rows = rows;
+  Measured* measured = all.measured.find(g.key, ctx.frame_count());
+  if (measured == nullptr || measured->heights.size() != rows) return {0, rows};
+  g.measured = measured;
+  // Should its cells change, the next measuring starts from these widths.
+  if (!std::ranges::equal(g.widths, measured->widths)) all.kept.store(id, measured->widths);
+  g.widths = measured->widths;
+  return due_cells(ctx, g);
 }
 
 void begin_grid_cell(Context& ctx) {
@@ -138,6 +277,7 @@ void end_grid_cell(Context& ctx) {
   const float width = std::max(used, ctx.style().interact_size.x);
   if (g.column >= static_cast<int>(g.next_widths.size())) g.next_widths.resize(g.column + 1, 0.0f);
   g.next_widths[g.column] = std::max(g.next_widths[g.column], width);
+  if (g.measured != nullptr && width > kept_width(g)) g.outgrown = true;
   g.row_height = std::max(g.row_height, cell.line_height);
   g.cell_x += std::max(kept_width(g), width) + ImGui::GetStyle().ItemSpacing.x;
   ++g.column;
@@ -145,23 +285,28 @@ void end_grid_cell(Context& ctx) {
 
 void end_grid_row(Context& ctx) {
   OpenGrid& g = current(ctx);
+  if (g.measured != nullptr) {
+    const std::vector<float>& heights = g.measured->heights;
+    const float kept = static_cast<std::size_t>(g.rows) < heights.size() ? heights[g.rows] : 0.0f;
+    if (g.row_height > kept) g.outgrown = true;
+    g.row_height = kept;
+  } else if (g.key != 0) {
+    g.heights.push_back(g.row_height);
+  }
   g.row_top += g.row_height + ImGui::GetStyle().ItemSpacing.y;
   g.row_height = ctx.style().interact_size.y;
-  g.cell_x = g.origin.x;
-  g.column = 0;
+  g.cell_x = g.measured != nullptr ? g.row_left : g.origin.x;
+  g.column = g.measured != nullptr ? g.first_column : 0;
   ++g.rows;
 }
 
 ImVec2 end_grid(Context& ctx) {
   Grids& all = grids(ctx);
-  const OpenGrid& g = current(ctx);
-  if (g.next_widths != g.widths) {
-    all.kept.store(g.id, g.next_widths);
-    ctx.request_repaint();  // the columns take their measured widths
-  }
+  OpenGrid& g = current(ctx);
+  const std::vector<float>& widths = keep_measures(ctx, g);
   float width = 0;
-  for (float w : g.next_widths) width += w;
-  if (!g.next_widths.empty()) width += ImGui::GetStyle().ItemSpacing.x * static_cast<float>(g.next_widths.size() - 1);
+  for (float w : widths) width += w;
+  if (!widths.empty()) width += ImGui::GetStyle().ItemSpacing.x * static_cast<float>(widths.size() - 1);
   const float height = g.rows > 0 ? g.row_top - g.origin.y - ImGui::GetStyle().ItemSpacing.y : 0.0f;
   allocate(ctx, {width, std::max(height, 0.0f)});
   --all.depth;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ui/draw_probe.hpp"
+#include "ui/flow_text.hpp"
 #include "ui/run_probe.hpp"
 #include "ui/test_probe_ranges.hpp"
 #include "widgets/color.hpp"
@@ -209,6 +210,69 @@ TEST(PreviewPanel, AWideTableScrollsSidewaysToItsLastColumn) {
     EXPECT_TRUE(visible("heading12"));
     EXPECT_TRUE(visible("cell12"));
     EXPECT_FALSE(visible("heading1"));
+  }
+}
+
+// A table of 400 rows and 16 columns of cells of many widths.
+std::string large_table() {
+  std::string table;
+  for (int c = 0; c < 16; ++c) table += "| head" + std::to_string(c) + " ";
+  table += "|\n";
+  for (int c = 0; c < 16; ++c) table += "|---";
+  table += "|\n";
+  for (int r = 1; r < 400; ++r) {
+    for (int c = 0; c < 16; ++c)
+      table += "| " + std::to_string(r * (c + 3) % 997) + std::string((r + c) % 6, 'w') + " ";
+    table += "|\n";
+  }
+  return table;
+}
+
+// A large table known by its key is laid out only where it can be seen,
+// and draws what laying out all its cells draws, wherever it is scrolled.
+TEST(PreviewPanel, ALargeTableLaysOutOnlyWhatCanBeSeenAndDrawsAsWhenLaidOutWhole) {
+  Preview p;
+  p.show(large_table() + "\nafter\n");
+  ASSERT_EQ(p.f.app.preview_keys.size(), 2u);
+  const std::vector<std::uint64_t> keys = p.f.app.preview_keys;
+  // The glyphs the preview drew, and the cells it laid out.
+  struct Picture {
+    std::vector<ui::test::DrawnGlyph> glyphs;
+    std::size_t cells = 0;
+  };
+  const auto frame = [&](const std::vector<std::uint64_t>& with) {
+    p.f.app.preview_keys = with;
+    ui::FlowRecord record;
+    p.f.ctx.set_flow_record(&record);
+    p.f.frame();
+    p.f.ctx.set_flow_record(nullptr);
+    Picture picture{{}, record.runs.size()};
+    for (const ui::test::DrawnGlyph& g : ui::test::drawn_glyphs()) {
+      if (p.area().Contains(g.pen)) picture.glyphs.push_back(g);
+    }
+    return picture;
+  };
+  p.f.mouse = p.area().GetCenter();
+  // The top, the middle, the middle scrolled to one side, the end.
+  const std::pair<float, float> scrolls[] = {{0, 0}, {-60, 0}, {0, -6}, {-1e6f, 0}};
+  for (const auto& [down, sideways] : scrolls) {
+    SCOPED_TRACE(testing::Message() << "wheel " << down << ", " << sideways);
+    p.f.ctx.io().MouseWheel = down;
+    p.f.ctx.io().MouseWheelH = sideways;
+    p.f.frame();
+    for (int i = 0; i < 3; ++i) p.f.frame();
+    const Picture whole = frame({0, 0});
+    const Picture seen = frame(keys);
+    EXPECT_GE(whole.cells, 400u * 16u);
+    EXPECT_GT(seen.cells, 0u);
+    EXPECT_LT(seen.cells, whole.cells / 10) << seen.cells;
+    ASSERT_EQ(seen.glyphs.size(), whole.glyphs.size());
+    ASSERT_FALSE(seen.glyphs.empty());
+    for (std::size_t i = 0; i < seen.glyphs.size(); ++i) {
+      EXPECT_EQ(seen.glyphs[i].glyph, whole.glyphs[i].glyph) << i;
+      EXPECT_EQ(seen.glyphs[i].rect.Min.x, whole.glyphs[i].rect.Min.x) << i;
+      EXPECT_EQ(seen.glyphs[i].rect.Min.y, whole.glyphs[i].rect.Min.y) << i;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "ui/headless.hpp"
@@ -121,6 +123,104 @@ TEST(Grid, GridsThatChangeTheirColumnsKeepTheirOwnWidths) {
     for (int c = 0; c < (id % 2 == 1 ? 1 : 12); ++c) expected.push_back(static_cast<float>(100 + id + c));
     EXPECT_EQ(std::vector<float>(kept.begin(), kept.end()), expected) << "grid " << id;
   }
+}
+
+// A grid of 300 rows and 12 columns whose cells differ in width and some
+// rows in height, drawn at `origin` inside a clip area: where each cell it
+// laid out went, and the grid's size.
+struct LargeGrid {
+  static constexpr std::size_t kRows = 300, kColumns = 12;
+  std::map<std::pair<std::size_t, std::size_t>, ImRect> cells;
+  ImVec2 size;
+  GridCells due;
+
+  static ImVec2 cell_size(std::size_t row, std::size_t column, int grown) {
+    const auto w = static_cast<float>(40 + (row * 7 + column * 13) % 50 + (column == 3 ? grown : 0));
+    return {w, row % 17 == 0 ? 45.0f : 20.5f};
+  }
+
+  // `key` 0 draws it whole, as a grid without a key.
+  void draw(Context& ctx, ImGuiID id, std::uint64_t key, ImVec2 origin, int grown = 0) {
+    cells.clear();
+    ImGui::PushClipRect({100, 100}, {500, 400}, true);
+    ImGui::SetCursorScreenPos(origin);
+    if (key != 0) {
+      due = begin_grid(ctx, id, key, kRows);
+    } else {
+      begin_grid(ctx, id);
+      due = {0, kRows};
+    }
+    for (std::size_t r = due.first_row; r < due.end_row; ++r) {
+      for (std::size_t c = due.first_column; c < std::min(due.end_column, kColumns); ++c) {
+        begin_grid_cell(ctx);
+        cells[{r, c}] = allocate(ctx, cell_size(r, c, grown));
+        end_grid_cell(ctx);
+      }
+      end_grid_row(ctx);
+    }
+    size = end_grid(ctx);
+    ImGui::PopClipRect();
+  }
+};
+
+// Once measured under its key, a grid lays out only the cells that reach
+// into the clip area, each where laying out all of them puts it.
+TEST(Grid, AKeyedGridLaysOutWhatCanBeSeenWhereTheWholeLayoutPutsIt) {
+  test::Headless h({1180, 780});
+  LargeGrid whole, seen;
+  const ImRect clip({100, 100}, {500, 400});
+  // Scrolled down and sideways by amounts that are no whole rows.
+  const ImVec2 origins[] = {{100, 100}, {100, -2000.25f}, {-305.5f, -4321}, {-300, -9000}, {100, 300}};
+  for (const ImVec2 origin : origins) {
+    SCOPED_TRACE(testing::Message() << "at " << origin);
+    for (int i = 0; i < 3; ++i) {
+      h.frame([&] {
+        whole.draw(h.ctx, 1, 0, origin);
+        seen.draw(h.ctx, 2, 77, origin);
+      });
+    }
+    EXPECT_EQ(seen.size, whole.size);
+    EXPECT_LT(seen.cells.size(), whole.cells.size() / 4);
+    for (const auto& [cell, rect] : whole.cells) {
+      const auto it = seen.cells.find(cell);
+      if (it == seen.cells.end()) {
+        EXPECT_FALSE(clip.Overlaps(rect)) << "cell " << cell.first << ", " << cell.second << " not laid out";
+        continue;
+      }
+      EXPECT_EQ(it->second.Min, rect.Min) << "cell " << cell.first << ", " << cell.second;
+    }
+  }
+  EXPECT_FALSE(h.ctx.repaint_requested());
+}
+
+// A grid measured anew when its cells change under another key, or when a
+// cell outgrows its column under the same one.
+TEST(Grid, AKeyedGridIsMeasuredAnewWhenItsCellsChange) {
+  test::Headless h({1180, 780});
+  LargeGrid whole, seen;
+  const ImVec2 origin{-50, -3000};
+  const auto frames = [&](std::uint64_t key, int grown) {
+    for (int i = 0; i < 3; ++i) {
+      h.frame([&] {
+        whole.draw(h.ctx, 1, 0, origin, grown);
+        seen.draw(h.ctx, 2, key, origin, grown);
+      });
+    }
+  };
+  frames(5, 0);
+  const float settled_width = seen.size.x;
+  const struct {
+    std::uint64_t key;
+    int grown;
+  } cases[] = {{6, 30}, {6, 90}, {7, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << ", column 3 grown by " << c.grown);
+    frames(c.key, c.grown);
+    EXPECT_EQ(seen.size, whole.size);
+    EXPECT_LT(seen.cells.size(), whole.cells.size() / 4);
+    for (const auto& [cell, rect] : seen.cells) EXPECT_EQ(rect.Min, whole.cells.at(cell).Min);
+  }
+  EXPECT_EQ(seen.size.x, settled_width);
 }
 
 }  // namespace
