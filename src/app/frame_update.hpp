@@ -5,6 +5,7 @@
 #include "ui/context.hpp"
 #include "ui/side_panels.hpp"
 #include "labels/labels.hpp"
+#include "documents/folder_scanner.hpp"
 #include "app/markdown_step.hpp"
 
 namespace ondrel {
@@ -21,7 +22,7 @@ ui::SidePanelOptions file_panel_options(const Palette& palette);
 ui::SidePanelOptions outline_panel_options(const Palette& palette);
 ui::SidePanelOptions preview_panel_options(const Palette& palette);
 
-void update(App& app, MarkdownStep& markdown, ui::Context& ctx);
+void update(App& app, MarkdownStep& markdown, FolderScanner& folders, ui::Context& ctx);
 
 // Steps of the update, in frame order; exposed for tests.
 void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels);

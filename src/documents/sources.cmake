@@ -9,6 +9,7 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/export_page.cpp
   src/documents/exports.cpp
   src/documents/folder_scan.cpp
+  src/documents/folder_scanner.cpp
   src/documents/incremental_markdown.cpp
   src/documents/links.cpp
   src/documents/markdown_worker.cpp
