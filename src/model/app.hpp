@@ -140,7 +140,7 @@ struct OutlineEntry {
 };
 
 struct FileNode {
-  std::string name;  // last path component, invalid characters as U+FFFD
+  std::string name;  // last path component, invalid and control characters as U+FFFD
   std::filesystem::path path;
   std::vector<FileNode> children;  // a folder's scanned contents, never empty
   bool is_dir = false;

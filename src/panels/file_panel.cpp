@@ -192,7 +192,7 @@ void file_panel_header(ui::Context& ctx, App& app) {
       app.file_tree.clear();
       ++app.file_tree_wanted;
       app.expanded_folders.clear();
-      app.status = StatusMessage{StatusMessage::LoadedFolder, path_text(*chosen)};
+      app.status = StatusMessage{StatusMessage::LoadedFolder, shown_path(*chosen)};
     }
   }
   ui::end_region(ctx);
