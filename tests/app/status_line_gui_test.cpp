@@ -114,7 +114,9 @@ TEST_F(StatusLine, ControlCharactersInTheFileNameShowAsMarksOnTheRow) {
   EXPECT_EQ(runs[0].text, "Opened two\uFFFDlines\uFFFD.md");
   EXPECT_TRUE(runs[1].text.ends_with("/two\uFFFDlines\uFFFD.md")) << runs[1].text;
   for (const auto& run : ui::test::drawn_texts()) {
-    if (run.text.find("lines") != std::string::npos) EXPECT_TRUE(row().Contains(run.pen)) << run.text;
+    if (run.text.find("lines") != std::string::npos) {
+      EXPECT_TRUE(row().Contains(run.pen)) << run.text;
+    }
   }
   EXPECT_EQ(f.app.current_file, file);  // the path itself is kept as it is
 }
