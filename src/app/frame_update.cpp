@@ -163,6 +163,7 @@ void update(App& app, MarkdownStep& markdown, ui::Context& ctx) {
   ui::begin_top_panel(ctx, kTopBarId, {kTopBarMargin, to_imgui(palette.surface)});
   top_bar_row(ctx, palette, is_dark, labels, app);
   ui::end_top_panel(ctx);
+  build_switched_on_preview(app, markdown, ctx);
 
   side_panels(app, ctx, palette);
 

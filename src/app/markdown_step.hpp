@@ -42,5 +42,9 @@ struct MarkdownStep {
 
 // Waits at most `step.wait_seconds`, and only when the worker was idle.
 void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx);
+// After the frame's step, for a preview switched on since (the top bar's
+// switch): builds its blocks so the panel shows them in this frame, with
+// the same bounded wait.
+void build_switched_on_preview(App& app, MarkdownStep& step, ui::Context& ctx);
 
 }  // namespace ondrel
