@@ -9,7 +9,6 @@
 
 #include "documents/incremental_markdown.hpp"
 #include "documents/markdown_worker.hpp"
-#include "documents/table_limit.hpp"
 
 namespace ondrel {
 
@@ -81,9 +80,18 @@ void take_results(App& app, MarkdownStep& step, ui::Context& ctx) {
     }
     apply_change(r.change, app.preview_blocks, app.preview_keys, app.outline);
     app.parsed_revision = r.revision;
-    // A command's report about this text stays: it says more than the note.
-    if (r.revision > step.reported_revision) note_table_limit(app, r.change.tables_over_limit);
-    else app.tables_over_limit = r.change.tables_over_limit;
+    const bool over = r.change.tables_over_limit;
+    const bool note_due = over && (!app.tables_over_limit || step.held_note != 0);
+    app.tables_over_limit = over;
+    step.held_note = 0;
+    if (!note_due) continue;
+    if (r.revision > step.reported_revision) {
+      app.status = StatusMessage{StatusMessage::TablesTooLarge, {}};
+    } else {
+      // A command's report about this text shows first; the note follows.
+      step.held_note = r.revision;
+      ctx.request_repaint();
+    }
   }
   // What the changes replaced is freed on the worker, not in the frame.
   if (!results.empty()) worker.discard(std::move(results));
@@ -94,7 +102,14 @@ void take_results(App& app, MarkdownStep& step, ui::Context& ctx) {
 void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
   if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
   MarkdownWorker& worker = *step.worker;
-  if (app.status != step.status_seen) step.reported_revision = app.document.revision();
+  if (app.status != step.status_seen) {
+    step.reported_revision = app.document.revision();
+  } else if (step.held_note != 0 && step.held_note == app.document.revision()) {
+    // The report has had a frame of its own; an edit since gets the note
+    // with its parse.
+    app.status = StatusMessage{StatusMessage::TablesTooLarge, {}};
+    step.held_note = 0;
+  }
   if (const MarkdownWorker::TextRequest request = worker.take_text_request(); request.needed) {
     // A copy let go waits for the next change, handed over whole with the
     // edit since that copy (the worker checks it against the copy's size).
