@@ -43,7 +43,7 @@ struct Model {
 
 std::size_t tables_in(const std::vector<Block>& blocks) {
   std::size_t n = 0;
-  for (const Block& block : blocks) n += std::holds_alternative<Block::Table>(block.value);
+  for (const Block& block : blocks) n += std::holds_alternative<TableBlock>(block.value);
   return n;
 }
 
