@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -72,11 +73,17 @@ void open_url(const std::string& url);
 
 // --- the window's picture ---
 
-// Copies a part of the back buffer of the OpenGL context current on the
+// Copies parts of the back buffer of the OpenGL context current on the
 // calling thread into its window, and leaves the back buffer as it was, so
-// the next frame need draw only where it differs. The part is in
-// framebuffer pixels from the lower left corner.
-using BackBufferCopy = std::function<void(int x, int y, int width, int height)>;
+// the next frame need draw only where it differs.
+struct BackBufferCopy {
+  // The part is in framebuffer pixels from the lower left corner, and must
+  // lie inside the back buffer.
+  std::function<void(int x, int y, int width, int height)> copy;
+  // The window's size as the window system has it at this moment (it asks).
+  std::function<std::pair<int, int>()> window_size;
+  explicit operator bool() const { return static_cast<bool>(copy); }
+};
 // The copy for the current context; empty when the system offers none, and
 // whole frames are then shown by swapping buffers.
 BackBufferCopy back_buffer_copy();

@@ -418,8 +418,17 @@ BackBufferCopy back_buffer_copy() {
   const auto copy =
       reinterpret_cast<Copy>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
   if (copy == nullptr) return {};
-  return
-      [copy, display, drawable](int x, int y, int width, int height) { copy(display, drawable, x, y, width, height); };
+  BackBufferCopy back;
+  back.copy = [copy, display, drawable](int x, int y, int width, int height) {
+    copy(display, drawable, x, y, width, height);
+  };
+  back.window_size = [display, drawable] {
+    unsigned width = 0, height = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &width);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &height);
+    return std::pair(static_cast<int>(width), static_cast<int>(height));
+  };
+  return back;
 }
 
 void* load_library(std::string_view name, int version) {

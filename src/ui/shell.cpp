@@ -21,6 +21,7 @@
 #include "ui/glyph_atlas_texture.hpp"
 #include "ui/pictures.hpp"
 #include "ui/store.hpp"
+#include "ui/window_picture.hpp"
 #include "ui/window_placement.hpp"
 
 namespace ui {
@@ -55,59 +56,6 @@ class GlTextures final : public TextureStore {
 
  private:
   TextureRevisions& revisions_;
-};
-
-// The window's picture, kept between frames in a texture of its own where
-// the system cannot show part of the back buffer, so a frame draws only
-// where it differs from the last one shown and the rest is copied: on a
-// software renderer the raster of the whole window is most of a frame's cost.
-class KeptPicture {
- public:
-  KeptPicture() = default;
-  ~KeptPicture() { release(); }
-  KeptPicture(const KeptPicture&) = delete;
-  KeptPicture& operator=(const KeptPicture&) = delete;
-
-  // Binds the picture for drawing; false when it was made anew at this size
-  // and holds nothing yet.
-  bool bind(int width, int height) {
-    const bool kept = framebuffer_ != 0 && width == width_ && height == height_;
-    if (!kept) make(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    return kept;
-  }
-  // Copies the picture into the window's back buffer.
-  void show() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-  // Before the context goes.
-  void release() {
-    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
-    if (texture_ != 0) glDeleteTextures(1, &texture_);
-    framebuffer_ = texture_ = 0;
-    width_ = height_ = 0;
-  }
-
- private:
-  void make(int width, int height) {
-    release();
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    width_ = width;
-    height_ = height;
-  }
-
-  GLuint framebuffer_ = 0, texture_ = 0;
-  int width_ = 0, height_ = 0;
 };
 
 struct LoopState {
@@ -165,12 +113,7 @@ struct Session {
   GlTextures textures{revisions};
   GlyphAtlasTexture atlas_texture;
   ScreenContents screen;
-  ShownFrame shown;
-  // Where the picture is kept between frames: the back buffer itself when
-  // part of it can be shown without a swap, the kept picture otherwise.
-  ondrel::platform::BackBufferCopy copy_part;
-  std::pair<int, int> back_buffer_size{0, 0};  // the size it was drawn at
-  KeptPicture picture;
+  std::optional<WindowPicture> picture;
   std::unique_ptr<Application> app;
 };
 
@@ -296,7 +239,7 @@ std::optional<std::string> attach_drawing(Session& s) {
   io.Fonts = atlas;
   s.ctx.set_atlas_uploader([&s] { upload_atlas(s); });
   upload_atlas(s);
-  s.copy_part = ondrel::platform::back_buffer_copy();
+  s.picture.emplace(s.window, ondrel::platform::back_buffer_copy());
   return std::nullopt;
 }
 
@@ -320,62 +263,6 @@ void draw_frame(Session& s, double now, double last_frame) {
   s.ctx.begin_frame(static_cast<float>(std::max(now - last_frame, 1e-4)));
   s.app->update(s.ctx);
   s.ctx.end_frame();
-}
-
-// Binds where the picture is kept for drawing; false when it holds nothing
-// of the last frame shown (made anew, another size).
-bool bind_picture(Session& s, int width, int height) {
-  if (!s.copy_part) return s.picture.bind(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return std::exchange(s.back_buffer_size, {width, height}) == std::pair(width, height);
-}
-
-// The part of the window a frame changed, in framebuffer pixels from the
-// lower left corner.
-struct PixelArea {
-  GLint x = 0, y = 0;
-  GLsizei width = 0, height = 0;
-};
-
-// Draws the frame where it differs from the last one shown; the parts drawn.
-std::vector<PixelArea> draw_changes(Session& s) {
-  int fb_width = 0, fb_height = 0;
-  glfwGetFramebufferSize(s.window, &fb_width, &fb_height);
-  ImDrawData& frame = *ImGui::GetDrawData();
-  const ImRect display(frame.DisplayPos, frame.DisplayPos + frame.DisplaySize);
-  std::vector<ImRect> areas = {display};
-  if (bind_picture(s, fb_width, fb_height)) areas = s.shown.changed_areas(frame, s.revisions);
-  // The fingerprint differed: when no part is found, draw it all.
-  if (areas.empty()) areas = {display};
-  s.shown.keep(frame, s.revisions);
-  clip_to(frame, areas);
-  glViewport(0, 0, fb_width, fb_height);
-  glClearColor(0, 0, 0, 1);
-  glEnable(GL_SCISSOR_TEST);
-  std::vector<PixelArea> drawn;
-  const ImVec2 scale = frame.FramebufferScale;
-  for (const ImRect& area : areas) {
-    const ImVec2 min = (area.Min - frame.DisplayPos) * scale, max = (area.Max - frame.DisplayPos) * scale;
-    const PixelArea& pixels =
-        drawn.emplace_back(static_cast<GLint>(min.x), fb_height - static_cast<GLint>(max.y),
-                           static_cast<GLsizei>(max.x - min.x), static_cast<GLsizei>(max.y - min.y));
-    glScissor(pixels.x, pixels.y, pixels.width, pixels.height);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  ImGui_ImplOpenGL3_RenderDrawData(&frame);
-  return drawn;
-}
-
-// Only the changed parts are copied to the window when the back buffer
-// keeps the picture; else the kept picture goes into the back buffer, swapped.
-void show_changes(Session& s, const std::vector<PixelArea>& changed) {
-  if (s.copy_part) {
-    for (const PixelArea& a : changed) s.copy_part(a.x, a.y, a.width, a.height);
-    return;
-  }
-  s.picture.show();
-  glfwSwapBuffers(s.window);
 }
 
 void take_events(const EventWait& wait) {
@@ -440,15 +327,14 @@ void run_loop(Session& s, Store& store) {
       store.write_async(snapshot(s));
       last_store = now;
     }
-    if (std::exchange(s.loop.exposed, false)) s.screen.lost();
+    if (std::exchange(s.loop.exposed, false)) {
+      s.screen.lost();
+      s.picture->lost();
+    }
     // A frame that would show what is on screen already costs no raster.
     if (!s.screen.present(draw_data_fingerprint(*ImGui::GetDrawData(), s.revisions))) continue;
-    const std::vector<PixelArea> changed = draw_changes(s);
-    // Shown only now that a complete frame is drawn, so nothing but that
-    // frame appears in it.
-    if (!presented) glfwShowWindow(s.window);
     presented = true;
-    show_changes(s, changed);
+    s.picture->show(*ImGui::GetDrawData(), s.revisions);
   }
 }
 
@@ -457,7 +343,7 @@ void tear_down(Session& s, Store& store) {
   store.finish();
   s.app.reset();
   s.atlas_texture.release();
-  s.picture.release();
+  if (s.picture) s.picture->release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   s.ctx.set_textures(nullptr);
