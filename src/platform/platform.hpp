@@ -5,6 +5,7 @@
 //
 // Tests replace the parts that would touch the user's machine (folders, the
 // light/dark preference, dialogs, the link opener) through `set_hooks`.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,9 +62,28 @@ struct FileFilter {
   std::vector<std::string> extensions;  // without dots, e.g. {"md", "markdown", "txt"}
 };
 
-std::optional<fs::path> open_file_dialog(const FileFilter& filter);
-std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name);
-std::optional<fs::path> choose_folder_dialog();
+// What a dialog answered: the path chosen, none when the user cancelled,
+// or what kept the dialog from being shown or answered.
+using DialogAnswer = Result<std::optional<fs::path>>;
+
+DialogAnswer open_file_dialog(const FileFilter& filter);
+DialogAnswer save_file_dialog(const FileFilter& filter, std::string_view default_name);
+DialogAnswer choose_folder_dialog();
+
+// The program's window while a dialog shown by another process is open: the
+// dialog stays above it, and the window goes on answering the window
+// system (exposes, pings, close requests) while the call waits, taking no
+// input. The shell sets it while its window is open.
+struct DialogOwner {
+  std::uint64_t window = 0;  // the native window (an X window id); 0 for none
+  // Takes and answers the window's events for up to `seconds`, sooner
+  // after `wake`.
+  std::function<void(double seconds)> wait_events;
+  std::function<void()> wake;  // from any thread
+};
+// nullptr for none; it must outlive its installation.
+void set_dialog_owner(const DialogOwner* owner);
+const DialogOwner* dialog_owner();
 
 // --- other programs ---
 
@@ -166,9 +186,9 @@ struct Hooks {
   std::function<std::optional<fs::path>()> settings_folder;
   std::function<std::optional<fs::path>()> state_folder;
   std::function<bool()> system_prefers_dark;
-  std::function<std::optional<fs::path>(const FileFilter&)> open_file_dialog;
-  std::function<std::optional<fs::path>(const FileFilter&, std::string_view)> save_file_dialog;
-  std::function<std::optional<fs::path>()> choose_folder_dialog;
+  std::function<DialogAnswer(const FileFilter&)> open_file_dialog;
+  std::function<DialogAnswer(const FileFilter&, std::string_view)> save_file_dialog;
+  std::function<DialogAnswer()> choose_folder_dialog;
   std::function<void(const std::string&)> open_url;
 };
 

@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
@@ -63,12 +65,18 @@ struct LoopState {
   bool input_seen = true;
   bool close_requested = false;
   bool exposed = false;  // the window system asked for its contents again
+  // A dialog of another process is open: the program waits inside a frame
+  // for its answer and takes no input; releases still count, so nothing
+  // stays held down.
+  bool in_dialog = false;
 };
 
 LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGetWindowUserPointer(window)); }
 
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
   LoopState& s = state_of(window);
+  if (s.in_dialog && action != GLFW_RELEASE) return;
+  ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
   if (action == GLFW_PRESS || action == GLFW_REPEAT) {
     FrameInput& input = s.ctx->input();
     const int label = label_key(key, glfwGetKeyName(key, scancode));
@@ -79,11 +87,25 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
 
 void on_char(GLFWwindow* window, unsigned int codepoint) {
   LoopState& s = state_of(window);
+  if (s.in_dialog) return;
+  ImGui_ImplGlfw_CharCallback(window, codepoint);
   s.ctx->input().chars.push_back(static_cast<char32_t>(codepoint));
   s.input_seen = true;
 }
 
 void on_any_input(GLFWwindow* window) { state_of(window).input_seen = true; }
+
+void on_mouse_button(GLFWwindow* window, int button, int action, int mods) {
+  if (state_of(window).in_dialog && action != GLFW_RELEASE) return;
+  ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
+  on_any_input(window);
+}
+
+void on_scroll(GLFWwindow* window, double x, double y) {
+  if (state_of(window).in_dialog) return;
+  ImGui_ImplGlfw_ScrollCallback(window, x, y);
+  on_any_input(window);
+}
 
 void on_close(GLFWwindow* window) {
   // The program decides in its next frame whether the window really goes.
@@ -114,6 +136,7 @@ struct Session {
   GlyphAtlasTexture atlas_texture;
   ScreenContents screen;
   std::optional<WindowPicture> picture;
+  ondrel::platform::DialogOwner dialog_owner;
   std::unique_ptr<Application> app;
 };
 
@@ -160,14 +183,20 @@ GLFWwindow* create_window(const WindowOptions& options, const StoreContents& sav
 }
 
 void install_callbacks(GLFWwindow* window) {
-  // Ours first: the backend chains to the callbacks it finds installed.
+  // The only callbacks: they hand the toolkit's backend what it may take.
   glfwSetKeyCallback(window, on_key);
   glfwSetCharCallback(window, on_char);
-  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { on_any_input(w); });
+  glfwSetMouseButtonCallback(window, on_mouse_button);
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { on_any_input(w); });
-  glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { on_any_input(w); });
-  glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
-  glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
+  glfwSetScrollCallback(window, on_scroll);
+  glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
+    ImGui_ImplGlfw_CursorEnterCallback(w, entered);
+    on_any_input(w);
+  });
+  glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+    ImGui_ImplGlfw_WindowFocusCallback(w, focused);
+    on_any_input(w);
+  });
   glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_any_input(w); });
   glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
     state_of(w).exposed = true;
@@ -209,6 +238,17 @@ std::optional<std::string> open_window(Session& s, const WindowOptions& options,
   return std::nullopt;
 }
 
+// While a dialog of another process is open, inside a frame: the window
+// answers the window system (the backend answers pings as it takes events),
+// shows its last picture again when exposed, and takes no input, so the
+// frame the dialog belongs to goes on as if no time had passed.
+void wait_in_dialog(Session& s, double seconds) {
+  s.loop.in_dialog = true;
+  glfwWaitEventsTimeout(seconds);
+  s.loop.in_dialog = false;
+  if (std::exchange(s.loop.exposed, false)) s.picture->show_again();
+}
+
 void upload_atlas(Session& s) {
   ImFontAtlas& atlas = s.ctx.fonts().atlas();
   s.atlas_texture.upload(atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
@@ -217,7 +257,7 @@ void upload_atlas(Session& s) {
 
 // The toolkit's drawing in the window, once the first frame is prepared.
 std::optional<std::string> attach_drawing(Session& s) {
-  if (!ImGui_ImplGlfw_InitForOpenGL(s.window, true) || !ImGui_ImplOpenGL3_Init("#version 330")) {
+  if (!ImGui_ImplGlfw_InitForOpenGL(s.window, false) || !ImGui_ImplOpenGL3_Init("#version 330")) {
     glfwDestroyWindow(s.window);
     s.window = nullptr;
     return "could not set up OpenGL 3.3 drawing";
@@ -240,6 +280,10 @@ std::optional<std::string> attach_drawing(Session& s) {
   s.ctx.set_atlas_uploader([&s] { upload_atlas(s); });
   upload_atlas(s);
   s.picture.emplace(s.window, ondrel::platform::back_buffer_copy());
+  s.dialog_owner.window = glfwGetX11Window(s.window);
+  s.dialog_owner.wait_events = [&s](double seconds) { wait_in_dialog(s, seconds); };
+  s.dialog_owner.wake = glfwPostEmptyEvent;
+  ondrel::platform::set_dialog_owner(&s.dialog_owner);
   return std::nullopt;
 }
 
@@ -339,6 +383,7 @@ void run_loop(Session& s, Store& store) {
 }
 
 void tear_down(Session& s, Store& store) {
+  ondrel::platform::set_dialog_owner(nullptr);
   store.write_async(snapshot(s));
   store.finish();
   s.app.reset();

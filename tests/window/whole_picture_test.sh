@@ -49,16 +49,26 @@ check() {
     break
   done
   [ -n "$differing" ] || fail "$what: the picture never held still"
+  report "$what" "$differing" "$REF"
+}
+
+# Notes the outcome of a comparison of $WORK/screen.png with the picture $3.
+report() {
+  local what=$1 differing=$2 name=${1// /_}
   if [ "$differing" = 0 ]; then
     echo "same picture: $what"
     return 0
   fi
   echo "DIFFERENT ($differing pixels): $what"
   mkdir -p /tmp/ondrel-whole-picture
-  local name=${what// /_}
   cp "$WORK/screen.png" "/tmp/ondrel-whole-picture/$name-screen.png"
-  convert "$REF" "/tmp/ondrel-whole-picture/$name-whole.png"
+  convert "$3" "/tmp/ondrel-whole-picture/$name-whole.png"
   FAILED+=("$what")
+}
+
+# Sets WX and WY to the window's top left corner on the screen.
+window_origin() {
+  read -r WX WY < <(xwininfo -id "$WINDOW" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
 }
 
 # The dialog titled $1, once it shows; sets DIALOG.
@@ -116,7 +126,9 @@ xdotool mousemove --window "$WINDOW" 437 210 mousedown 1
 for x in 450 470 490 470; do xdotool mousemove --window "$WINDOW" "$x" 210; sleep 0.1; done
 xdotool mouseup 1
 check "the body-size slider dragged"
-xdotool mousemove --window "$WINDOW" 600 73 click 1
+xdotool mousemove --window "$WINDOW" 600 73
+sleep 0.3
+xdotool click 1
 xdotool mousemove --window "$WINDOW" 700 740
 check "the settings window closed"
 
@@ -128,16 +140,12 @@ xdotool key --clearmodifiers ctrl+o
 wait_dialog "Open File"
 [ "$(xprop -id "$DIALOG" WM_TRANSIENT_FOR | awk '{print $NF}')" = "$(printf '0x%x' "$WINDOW")" ] ||
   FAILED+=("the open dialog is not transient for the window: $(xprop -id "$DIALOG" WM_TRANSIENT_FOR)")
-xdotool windowmove "$DIALOG" 1300 600
+# Below the window, off the screen's edge: nothing covers the window.
+bottom=$(xwininfo -id "$WINDOW" | awk '/Absolute upper-left Y/ {y=$NF} /Height/ {h=$NF} END {print y + h}')
+xdotool windowmove "$DIALOG" 100 "$((bottom + 40))"
 sleep 1
 import -window "$WINDOW" "$WORK/screen.png"
-differing=$(same_picture "$WORK/screen.png" "$shown_before")
-if [ "$differing" = 0 ]; then
-  echo "same picture: a file dialog moved away"
-else
-  echo "DIFFERENT ($differing pixels): a file dialog moved away"
-  FAILED+=("a file dialog moved away")
-fi
+report "a file dialog moved away" "$(same_picture "$WORK/screen.png" "$shown_before")" "$shown_before"
 xdotool windowactivate --sync "$DIALOG" key --clearmodifiers Escape
 check "a file dialog cancelled"
 
@@ -145,23 +153,32 @@ xdotool windowactivate --sync "$WINDOW" key --clearmodifiers ctrl+o
 answer_dialog "Open File" "$WORK/notes/chosen.md"
 check "a file dialog answered"
 
-# Another program's window over the editor while it scrolls, gone again.
+# Another program's window over the preview, gone while a selection is
+# dragged in the editor: the frame that answers the expose has changes of
+# its own.
 xdotool windowactivate --sync "$WINDOW"
-xdotool mousemove --window "$WINDOW" 590 400
-for _ in 1 2 3; do xdotool click 4; done
-xmessage -geometry 500x300+200+150 "covering" &
+window_origin
+xmessage -geometry "400x500+$((WX + 770))+$((WY + 100))" covering 2>/dev/null &
 cover=$!
-sleep 0.3
-kill "$cover"
+sleep 1
+xdotool mousemove --window "$WINDOW" 480 200 mousedown 1
+for step in $(seq 0 40); do
+  xdotool mousemove --window "$WINDOW" "$((480 + step * 5))" "$((200 + step * 8))"
+  [ "$step" = 20 ] && kill "$cover"
+done
+xdotool mouseup 1
 check "another window covering and leaving mid-animation"
 
 xdotool windowsize "$WINDOW" 1300 900
 check "the window made larger than its first size"
-read -r x y < <(xdotool getwindowgeometry "$WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
-xdotool mousemove "$((x + 400))" "$((y - 10))" click --repeat 2 --delay 80 1
+# A double click on the title bar, just above the window.
+window_origin
+xdotool mousemove "$((WX + 400))" "$((WY - 8))" click --repeat 2 --delay 80 1
 sleep 0.5
+[ "$(inner_size)" != 1300x900 ] || fail "the window did not maximise"
 check "maximised"
-xdotool mousemove "$((x + 400))" 10 click --repeat 2 --delay 80 1
+window_origin
+xdotool mousemove "$((WX + 400))" "$((WY - 8))" click --repeat 2 --delay 80 1
 sleep 0.5
 xdotool windowsize "$WINDOW" 800 520
 check "made small"
