@@ -134,6 +134,8 @@ check "the settings window closed"
 
 # While a dialog is open the window shows its picture whole, also where the
 # dialog was, and the dialog stays above it.
+xdotool mousemove --window "$WINDOW" 590 400
+sleep 0.5
 reference
 shown_before=$REF
 xdotool key --clearmodifiers ctrl+o
@@ -146,8 +148,12 @@ xdotool windowmove "$DIALOG" 100 "$((bottom + 40))"
 sleep 1
 import -window "$WINDOW" "$WORK/screen.png"
 report "a file dialog moved away" "$(same_picture "$WORK/screen.png" "$shown_before")" "$shown_before"
+# Meanwhile the window takes no input: the wheel over the editor scrolls nothing.
+for _ in 1 2 3 4 5; do xdotool click 5; done
+sleep 0.3
 xdotool windowactivate --sync "$DIALOG" key --clearmodifiers Escape
 check "a file dialog cancelled"
+report "the wheel while a file dialog is open" "$(same_picture "$REF" "$shown_before")" "$shown_before"
 
 xdotool windowactivate --sync "$WINDOW" key --clearmodifiers ctrl+o
 answer_dialog "Open File" "$WORK/notes/chosen.md"
