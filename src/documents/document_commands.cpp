@@ -76,7 +76,7 @@ void save_document(App& app) {
     target = answer.value();
   }
   if (!target) return;
-  if (const auto error = write_document_file(*target, app.document)) {
+  if (const auto error = write_document_file(*target, app.document.text())) {
     app.status = StatusMessage{StatusMessage::SaveFailed, error->text};
     return;
   }

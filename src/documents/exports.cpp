@@ -34,13 +34,13 @@ std::optional<std::filesystem::path> export_target(App& app, const platform::Fil
 void export_html(App& app) {
   const auto path = export_target(app, {"HTML", {"html", "htm"}}, "document.html");
   if (!path) return;
-  write_export(app, *path, build_export_page(app.document, app.settings.language), StatusMessage::ExportedHtml);
+  write_export(app, *path, build_export_page(app.document.text(), app.settings.language), StatusMessage::ExportedHtml);
 }
 
 void export_markdown(App& app) {
   const auto path = export_target(app, markdown_filter(), "document.md");
   if (!path) return;
-  write_export(app, *path, app.document, StatusMessage::Exported);
+  write_export(app, *path, app.document.text(), StatusMessage::Exported);
 }
 
 }  // namespace ondrel

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,10 +18,14 @@
 #include <utility>
 
 #include "platform/file_chooser_protocol.hpp"
+#include "platform/helper_process.hpp"
 
 namespace ondrel::platform {
 
 namespace {
+
+// The chooser's beat comes on the descriptor a helper's extra one gets.
+static_assert(chooser::kBeatDescriptor == STDERR_FILENO + 1);
 
 // Far above any path the system accepts; more is no answer of the chooser.
 constexpr std::size_t kLongestAnswer = 64 * 1024;
@@ -107,39 +110,6 @@ std::optional<fs::path> parse_answer(const std::string& answer) {
   return fs::path(answer.substr(0, end));
 }
 
-// The child starts with stdin from /dev/null, stdout the answer pipe's
-// writing end, the program's standard error, the beat pipe's writing end as
-// descriptor 3, no other descriptor, and every signal at its default and
-// unblocked, whatever the program changed for itself. The error number when
-// it could not start.
-Result<pid_t> spawn(const fs::path& program, const std::vector<std::string>& arguments, int answer_fd, int beat_fd) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, answer_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, beat_fd, chooser::kBeatDescriptor);
-  posix_spawn_file_actions_addclosefrom_np(&actions, chooser::kBeatDescriptor + 1);
-  sigset_t signals;
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return IoError{"the file dialog could not start: " + std::string(std::strerror(error))};
-  return pid;
-}
-
 // A pipe whose ends close on exec; none when the system has no descriptor left.
 std::optional<std::pair<int, int>> make_pipe() {
   int fds[2];
@@ -160,12 +130,7 @@ std::optional<std::string> failure(const Heard& heard, std::optional<int> status
 
 }  // namespace
 
-std::optional<fs::path> file_chooser_program() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || !self.is_absolute()) return std::nullopt;
-  return self.parent_path() / chooser::kProgramName;
-}
+std::optional<fs::path> file_chooser_program() { return helper_program(chooser::kProgramName); }
 
 std::vector<std::string> file_chooser_arguments(std::string_view action, std::string_view title,
                                                 std::string_view accept, std::string_view default_name,
@@ -188,14 +153,14 @@ DialogAnswer run_file_chooser(const fs::path& program, const std::vector<std::st
     if (answer_pipe) ::close(answer_pipe->first), ::close(answer_pipe->second);
     return error;
   }
-  const Result<pid_t> pid = spawn(program, arguments, answer_pipe->second, beat_pipe->second);
+  const Result<pid_t> pid = spawn_program(program, arguments, answer_pipe->second, beat_pipe->second);
   // So the reading ends when the child's ends close.
   ::close(answer_pipe->second);
   ::close(beat_pipe->second);
   const Heard heard = pid ? listen_beside(owner, answer_pipe->first, beat_pipe->first, pid.value(), silence) : Heard{};
   ::close(answer_pipe->first);
   ::close(beat_pipe->first);
-  if (!pid) return pid.error();
+  if (!pid) return IoError{"the file dialog could not start: " + pid.error().text};
   const std::optional<int> status = wait_for_exit(pid.value());
   if (heard.answer && status == chooser::kChosen) {
     if (std::optional<fs::path> path = parse_answer(*heard.answer)) return std::optional(std::move(*path));

@@ -42,7 +42,7 @@ TEST(DialogFailures, ShowInTheStatusLineAndChangeNothingElse) {
       c.command(app);
       const StatusMessage expected = cancelled ? before : StatusMessage{c.failed, "the file dialog could not be shown"};
       EXPECT_EQ(app.status, expected) << c.what << (cancelled ? ", cancelled" : ", failed");
-      EXPECT_EQ(app.document, "unsaved text") << c.what;
+      EXPECT_EQ(app.document.text(), "unsaved text") << c.what;
       EXPECT_TRUE(app.dirty) << c.what;
       EXPECT_FALSE(app.current_file) << c.what;
     }
