@@ -89,7 +89,11 @@ void KeptPicture::make(int width, int height) {
 }
 
 WindowPicture::WindowPicture(GLFWwindow* window, ondrel::platform::BackBufferCopy copy)
-    : window_(window), copy_(std::move(copy)) {}
+    : window_(window), copy_(std::move(copy)) {
+#ifdef ONDREL_PICTURE_PROBE_KEPT_ROAD
+  copy_ = {};  // the test build of the road a system without the copy takes
+#endif
+}
 
 void WindowPicture::show(ImDrawData& frame, const TextureRevisions& revisions) {
   int width = 0, height = 0;
