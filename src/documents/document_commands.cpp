@@ -65,12 +65,24 @@ void open_file(App& app, const std::filesystem::path& path) {
 }
 
 void open_with_dialog(App& app) {
-  if (const auto path = platform::open_file_dialog(markdown_filter())) open_file(app, *path);
+  const platform::DialogAnswer answer = platform::open_file_dialog(markdown_filter());
+  if (!answer) {
+    app.status = StatusMessage{StatusMessage::OpenFailed, answer.error().text};
+    return;
+  }
+  if (answer.value()) open_file(app, *answer.value());
 }
 
 void save_document(App& app) {
   std::optional<std::filesystem::path> target = app.current_file;
-  if (!target) target = platform::save_file_dialog(markdown_filter(), "untitled.md");
+  if (!target) {
+    const platform::DialogAnswer answer = platform::save_file_dialog(markdown_filter(), "untitled.md");
+    if (!answer) {
+      app.status = StatusMessage{StatusMessage::SaveFailed, answer.error().text};
+      return;
+    }
+    target = answer.value();
+  }
   if (!target) return;
   if (const auto error = write_document_file(*target, app.document.text())) {
     app.status = StatusMessage{StatusMessage::SaveFailed, error->text};

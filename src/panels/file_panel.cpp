@@ -187,7 +187,10 @@ void file_panel_header(ui::Context& ctx, App& app) {
   }
   if (icon_button(ctx, Icon::FolderOpen, kChooseSize, palette.text_secondary, palette.text, labels[label::kChooseFolder])
           .clicked) {
-    if (std::optional<fs::path> chosen = platform::choose_folder_dialog()) {
+    const platform::DialogAnswer answer = platform::choose_folder_dialog();
+    if (!answer) {
+      app.status = StatusMessage{StatusMessage::OpenFailed, answer.error().text};
+    } else if (const std::optional<fs::path>& chosen = answer.value()) {
       app.folder = *chosen;
       app.file_tree.clear();
       ++app.file_tree_wanted;

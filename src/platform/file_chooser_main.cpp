@@ -4,11 +4,13 @@
 // Shows one GTK 3 chooser as its arguments describe and writes the path
 // chosen (see file_chooser_protocol.hpp).
 #include <fcntl.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -57,8 +59,33 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
+// A sign of life for the program, which gives up on a chooser that stops.
+gboolean beat(gpointer descriptor) {
+  const char alive = 1;
+  return ::write(GPOINTER_TO_INT(descriptor), &alive, 1) == 1 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+void start_beating() {
+  // Not passed on to whatever GTK starts, or that would beat for us.
+  if (::fcntl(chooser::kBeatDescriptor, F_SETFD, FD_CLOEXEC) != 0) return;
+  beat(GINT_TO_POINTER(chooser::kBeatDescriptor));
+  g_timeout_add_seconds(chooser::kBeatSeconds, beat, GINT_TO_POINTER(chooser::kBeatDescriptor));
+}
+
+// Keeps the dialog above the program's window (a click there leaves it on top).
+void stay_above(GtkWidget* dialog, const char* parent_text) {
+  const unsigned long parent = std::strtoul(parent_text, nullptr, 10);
+  GdkDisplay* display = gdk_display_get_default();
+  if (parent == 0 || display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
+  GdkWindow* owner = gdk_x11_window_foreign_new_for_display(display, parent);
+  if (owner == nullptr) return;
+  gtk_widget_realize(dialog);
+  gdk_window_set_transient_for(gtk_widget_get_window(dialog), owner);
+}
+
 int run(int argc, char** argv) {
   if (argc < chooser::kFilterArgument) return chooser::kBadArguments;
+  start_beating();
   const std::string_view action_word = argv[1];
   GtkFileChooserAction action;
   if (action_word == chooser::kOpen) {
@@ -86,6 +113,7 @@ int run(int argc, char** argv) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new(argv[2], nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, argv[3],
                                                   GTK_RESPONSE_ACCEPT, nullptr);
   g_signal_connect_after(dialog, "set-focus", G_CALLBACK(realize_focus), nullptr);
+  stay_above(dialog, argv[chooser::kParentArgument]);
   GtkFileChooser* file_chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(file_chooser, TRUE);
   if (argc > chooser::kFilterArgument) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace ondrel::platform {
@@ -92,7 +93,8 @@ std::optional<int> wait_for_exit(pid_t pid, Clock::time_point deadline, const st
 }  // namespace
 
 // The signals as the program changed them for itself are none of the child's.
-std::optional<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd) {
+Result<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd,
+                            int extra_fd) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -104,7 +106,8 @@ std::optional<pid_t> spawn_program(const fs::path& program, const std::vector<st
   posix_spawnattr_init(&attributes);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  if (extra_fd >= 0) posix_spawn_file_actions_adddup2(&actions, extra_fd, STDERR_FILENO + 1);
+  posix_spawn_file_actions_addclosefrom_np(&actions, extra_fd >= 0 ? STDERR_FILENO + 2 : STDERR_FILENO + 1);
   sigset_t signals;
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
@@ -115,7 +118,7 @@ std::optional<pid_t> spawn_program(const fs::path& program, const std::vector<st
   const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return std::nullopt;
+  if (error != 0) return IoError{std::strerror(error)};
   return pid;
 }
 
@@ -136,24 +139,24 @@ std::optional<HelperOutput> run_helper(const fs::path& program, const std::vecto
   if (!output.bytes) return std::nullopt;
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
-  const std::optional<pid_t> pid = spawn_program(program, arguments, pipe_fds[1]);
+  const Result<pid_t> pid = spawn_program(program, arguments, pipe_fds[1]);
   ::close(pipe_fds[1]);  // so the reading ends when the child's end closes
   if (!pid) {
     ::close(pipe_fds[0]);
     return std::nullopt;
   }
-  if (!limit(*pid, limits)) {
+  if (!limit(pid.value(), limits)) {
     ::close(pipe_fds[0]);
-    kill_and_reap(*pid);
+    kill_and_reap(pid.value());
     return std::nullopt;
   }
   const bool read = read_output(pipe_fds[0], output, limits.max_output, deadline, cancel);
   ::close(pipe_fds[0]);
   if (!read) {
-    kill_and_reap(*pid);
+    kill_and_reap(pid.value());
     return std::nullopt;
   }
-  if (wait_for_exit(*pid, deadline, cancel) != 0) return std::nullopt;
+  if (wait_for_exit(pid.value(), deadline, cancel) != 0) return std::nullopt;
   return output;
 }
 

@@ -45,9 +45,11 @@ std::optional<fs::path> helper_program(std::string_view name);
 
 // Starts `program` with `arguments` (no shell, no search of PATH) with
 // standard input from /dev/null, standard output `output_fd`, this process's
-// standard error and no other descriptor, every signal at its default and
-// unblocked; its process id, or none when it could not be started.
-std::optional<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd);
+// standard error, `extra_fd` (when given) as descriptor 3 and no other
+// descriptor, every signal at its default and unblocked; its process id, or
+// the system's reason when it could not be started.
+Result<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd,
+                            int extra_fd = -1);
 
 // Runs `program` with `arguments` (no shell, no search of PATH, standard
 // input from /dev/null, nothing of this process open in it but its standard

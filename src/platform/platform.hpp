@@ -5,6 +5,7 @@
 //
 // Tests replace the parts that would touch the user's machine (folders, the
 // light/dark preference, dialogs, the link opener) through `set_hooks`.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,9 +62,28 @@ struct FileFilter {
   std::vector<std::string> extensions;  // without dots, e.g. {"md", "markdown", "txt"}
 };
 
-std::optional<fs::path> open_file_dialog(const FileFilter& filter);
-std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name);
-std::optional<fs::path> choose_folder_dialog();
+// What a dialog answered: the path chosen, none when the user cancelled,
+// or what kept the dialog from being shown or answered.
+using DialogAnswer = Result<std::optional<fs::path>>;
+
+DialogAnswer open_file_dialog(const FileFilter& filter);
+DialogAnswer save_file_dialog(const FileFilter& filter, std::string_view default_name);
+DialogAnswer choose_folder_dialog();
+
+// The program's window while a dialog shown by another process is open: the
+// dialog stays above it, and the window goes on answering the window
+// system (exposes, pings, close requests) while the call waits, taking no
+// input. The shell sets it while its window is open.
+struct DialogOwner {
+  std::uint64_t window = 0;  // the native window (an X window id); 0 for none
+  // Takes and answers the window's events for up to `seconds`, sooner
+  // after `wake`.
+  std::function<void(double seconds)> wait_events;
+  std::function<void()> wake;  // from any thread
+};
+// nullptr for none; it must outlive its installation.
+void set_dialog_owner(const DialogOwner* owner);
+const DialogOwner* dialog_owner();
 
 // --- other programs ---
 
@@ -72,11 +93,17 @@ void open_url(const std::string& url);
 
 // --- the window's picture ---
 
-// Copies a part of the back buffer of the OpenGL context current on the
+// Copies parts of the back buffer of the OpenGL context current on the
 // calling thread into its window, and leaves the back buffer as it was, so
-// the next frame need draw only where it differs. The part is in
-// framebuffer pixels from the lower left corner.
-using BackBufferCopy = std::function<void(int x, int y, int width, int height)>;
+// the next frame need draw only where it differs.
+struct BackBufferCopy {
+  // The part is in framebuffer pixels from the lower left corner, and must
+  // lie inside the back buffer.
+  std::function<void(int x, int y, int width, int height)> copy;
+  // The window's size as the window system has it at this moment (it asks).
+  std::function<std::pair<int, int>()> window_size;
+  explicit operator bool() const { return static_cast<bool>(copy); }
+};
 // The copy for the current context; empty when the system offers none, and
 // whole frames are then shown by swapping buffers.
 BackBufferCopy back_buffer_copy();
@@ -158,9 +185,9 @@ struct Hooks {
   std::function<std::optional<fs::path>()> settings_folder;
   std::function<std::optional<fs::path>()> state_folder;
   std::function<bool()> system_prefers_dark;
-  std::function<std::optional<fs::path>(const FileFilter&)> open_file_dialog;
-  std::function<std::optional<fs::path>(const FileFilter&, std::string_view)> save_file_dialog;
-  std::function<std::optional<fs::path>()> choose_folder_dialog;
+  std::function<DialogAnswer(const FileFilter&)> open_file_dialog;
+  std::function<DialogAnswer(const FileFilter&, std::string_view)> save_file_dialog;
+  std::function<DialogAnswer()> choose_folder_dialog;
   std::function<void(const std::string&)> open_url;
 };
 

@@ -10,14 +10,20 @@ namespace ondrel::platform {
 
 namespace {
 
-// The one mutable global of the platform layer: the test seam.
+// The mutable globals of the platform layer: the test seam, and the window
+// the dialogs belong to.
 std::atomic<const Hooks*> g_hooks{nullptr};
+std::atomic<const DialogOwner*> g_dialog_owner{nullptr};
 
 }  // namespace
 
 void set_hooks(const Hooks* hooks) { g_hooks.store(hooks, std::memory_order_release); }
 
 const Hooks* current_hooks() { return g_hooks.load(std::memory_order_acquire); }
+
+void set_dialog_owner(const DialogOwner* owner) { g_dialog_owner.store(owner, std::memory_order_release); }
+
+const DialogOwner* dialog_owner() { return g_dialog_owner.load(std::memory_order_acquire); }
 
 std::optional<fs::path> settings_folder() {
   if (const Hooks* h = current_hooks(); h && h->settings_folder) return h->settings_folder();
@@ -34,17 +40,17 @@ bool system_prefers_dark() {
   return system_dark_preference();
 }
 
-std::optional<fs::path> open_file_dialog(const FileFilter& filter) {
+DialogAnswer open_file_dialog(const FileFilter& filter) {
   if (const Hooks* h = current_hooks(); h && h->open_file_dialog) return h->open_file_dialog(filter);
   return system_open_file_dialog(filter);
 }
 
-std::optional<fs::path> save_file_dialog(const FileFilter& filter, std::string_view default_name) {
+DialogAnswer save_file_dialog(const FileFilter& filter, std::string_view default_name) {
   if (const Hooks* h = current_hooks(); h && h->save_file_dialog) return h->save_file_dialog(filter, default_name);
   return system_save_file_dialog(filter, default_name);
 }
 
-std::optional<fs::path> choose_folder_dialog() {
+DialogAnswer choose_folder_dialog() {
   if (const Hooks* h = current_hooks(); h && h->choose_folder_dialog) return h->choose_folder_dialog();
   return system_choose_folder_dialog();
 }

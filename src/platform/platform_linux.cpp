@@ -92,13 +92,16 @@ std::optional<bool> gsettings_prefers_dark() {
 // --- dialogs ---
 
 // GTK runs in the chooser's own process: its libraries, heap and caches
-// would otherwise stay in the program for the rest of its run. A chooser
-// that is missing or cannot start gives no path, as no dialog would.
-std::optional<fs::path> choose(std::string_view action, std::string_view title, std::string_view accept,
-                               std::string_view default_name, const FileFilter* filter) {
+// would otherwise stay in the program for the rest of its run. The dialog
+// stays above the program's window, which keeps answering meanwhile.
+DialogAnswer choose(std::string_view action, std::string_view title, std::string_view accept,
+                    std::string_view default_name, const FileFilter* filter) {
   const std::optional<fs::path> program = file_chooser_program();
-  if (!program) return std::nullopt;
-  return run_file_chooser(*program, file_chooser_arguments(action, title, accept, default_name, filter));
+  if (!program) return IoError{"the file dialog program cannot be found"};
+  const DialogOwner* owner = dialog_owner();
+  const std::uint64_t parent = owner != nullptr ? owner->window : 0;
+  return run_file_chooser(*program, file_chooser_arguments(action, title, accept, default_name, parent, filter),
+                          kChooserSilence, owner);
 }
 
 // --- files ---
@@ -235,17 +238,15 @@ bool system_dark_preference() {
   return gsettings_prefers_dark().value_or(false);
 }
 
-std::optional<fs::path> system_open_file_dialog(const FileFilter& filter) {
+DialogAnswer system_open_file_dialog(const FileFilter& filter) {
   return choose(chooser::kOpen, "Open File", "_Open", {}, &filter);
 }
 
-std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::string_view default_name) {
+DialogAnswer system_save_file_dialog(const FileFilter& filter, std::string_view default_name) {
   return choose(chooser::kSave, "Save File", "_Save", default_name, &filter);
 }
 
-std::optional<fs::path> system_choose_folder_dialog() {
-  return choose(chooser::kFolder, "Select Folder", "_Select", {}, nullptr);
-}
+DialogAnswer system_choose_folder_dialog() { return choose(chooser::kFolder, "Select Folder", "_Select", {}, nullptr); }
 
 void system_open_url(const std::string& url) {
   // One argument vector, no shell; GLib reaps the child through a double fork.
@@ -418,8 +419,17 @@ BackBufferCopy back_buffer_copy() {
   const auto copy =
       reinterpret_cast<Copy>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
   if (copy == nullptr) return {};
-  return
-      [copy, display, drawable](int x, int y, int width, int height) { copy(display, drawable, x, y, width, height); };
+  BackBufferCopy back;
+  back.copy = [copy, display, drawable](int x, int y, int width, int height) {
+    copy(display, drawable, x, y, width, height);
+  };
+  back.window_size = [display, drawable] {
+    unsigned width = 0, height = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &width);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &height);
+    return std::pair(static_cast<int>(width), static_cast<int>(height));
+  };
+  return back;
 }
 
 void* load_library(std::string_view name, int version) {

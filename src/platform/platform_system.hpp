@@ -13,9 +13,9 @@ namespace ondrel::platform {
 std::optional<fs::path> system_settings_folder();
 std::optional<fs::path> system_state_folder();
 bool system_dark_preference();
-std::optional<fs::path> system_open_file_dialog(const FileFilter& filter);
-std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::string_view default_name);
-std::optional<fs::path> system_choose_folder_dialog();
+DialogAnswer system_open_file_dialog(const FileFilter& filter);
+DialogAnswer system_save_file_dialog(const FileFilter& filter, std::string_view default_name);
+DialogAnswer system_choose_folder_dialog();
 void system_open_url(const std::string& url);
 
 // What reading or writing a pipe, a device or anything else that is no

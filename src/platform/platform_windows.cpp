@@ -101,6 +101,10 @@ using windows::widen;
 
 IoError win_error(DWORD code) { return IoError{system_error_text(code)}; }
 IoError last_error() { return win_error(GetLastError()); }
+// What a COM call's failure says, after what it kept from being done.
+IoError hresult_error(HRESULT result, std::string_view what) {
+  return IoError{std::string(what) + ": " + system_error_text(static_cast<unsigned long>(result))};
+}
 
 class Handle {
  public:
@@ -203,7 +207,7 @@ std::optional<fs::path> item_path(IShellItem* item) {
 enum class DialogKind { Open, Save, Folder };
 
 // No owner window, title or starting folder: the shell's defaults.
-std::optional<fs::path> run_dialog(DialogKind kind, const FileFilter* filter, std::string_view default_name) {
+DialogAnswer run_dialog(DialogKind kind, const FileFilter* filter, std::string_view default_name) {
   ComScope com;
   ComPtr<IFileDialog> dialog;
   const HRESULT created =
@@ -212,7 +216,7 @@ std::optional<fs::path> run_dialog(DialogKind kind, const FileFilter* filter, st
                              reinterpret_cast<void**>(dialog.out()))
           : CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog,
                              reinterpret_cast<void**>(dialog.out()));
-  if (FAILED(created) || !dialog) return std::nullopt;
+  if (FAILED(created) || !dialog) return hresult_error(created, "the file dialog could not be made");
 
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
@@ -230,10 +234,11 @@ std::optional<fs::path> run_dialog(DialogKind kind, const FileFilter* filter, st
   }
   if (kind == DialogKind::Save && !setup.file_name.empty()) dialog->SetFileName(setup.file_name.c_str());
 
-  // A cancel is HRESULT_FROM_WIN32(ERROR_CANCELLED); every failure gives no path.
-  if (FAILED(dialog->Show(nullptr))) return std::nullopt;
+  const HRESULT shown = dialog->Show(nullptr);
+  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<fs::path>();
+  if (FAILED(shown)) return hresult_error(shown, "the file dialog could not be shown");
   ComPtr<IShellItem> item;
-  if (FAILED(dialog->GetResult(item.out())) || !item) return std::nullopt;
+  if (FAILED(dialog->GetResult(item.out())) || !item) return std::optional<fs::path>();
   return item_path(item.get());
 }
 
@@ -402,17 +407,13 @@ std::optional<fs::path> system_state_folder() {
 
 bool system_dark_preference() { return registry_prefers_dark(); }
 
-std::optional<fs::path> system_open_file_dialog(const FileFilter& filter) {
-  return run_dialog(DialogKind::Open, &filter, {});
-}
+DialogAnswer system_open_file_dialog(const FileFilter& filter) { return run_dialog(DialogKind::Open, &filter, {}); }
 
-std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::string_view default_name) {
+DialogAnswer system_save_file_dialog(const FileFilter& filter, std::string_view default_name) {
   return run_dialog(DialogKind::Save, &filter, default_name);
 }
 
-std::optional<fs::path> system_choose_folder_dialog() {
-  return run_dialog(DialogKind::Folder, nullptr, {});
-}
+DialogAnswer system_choose_folder_dialog() { return run_dialog(DialogKind::Folder, nullptr, {}); }
 
 void system_open_url(const std::string& url) {
   // Some URL handlers are COM objects; the address is the one file argument.

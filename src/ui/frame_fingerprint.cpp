@@ -4,6 +4,7 @@
 #include <bit>
 #include <functional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <type_traits>
 
@@ -36,7 +37,7 @@ void mix_buffer(std::uint64_t& seed, const ImVector<T>& buffer) {
 
 ShownFrame::Command command_of(const ImDrawCmd& cmd, const TextureRevisions& revisions) {
   return {cmd.ClipRect,  cmd.TextureId, revisions.of(cmd.TextureId), cmd.UserCallback, cmd.UserCallbackData,
-          cmd.IdxOffset, cmd.ElemCount};
+          cmd.IdxOffset, cmd.ElemCount, cmd.VtxOffset};
 }
 
 bool same_look(const ShownFrame::Command& a, const ShownFrame::Command& b) {
@@ -53,19 +54,90 @@ ImRect clip_rect(const ShownFrame::Command& c) { return ImRect(c.clip.x, c.clip.
 
 const ImRect kNowhere(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
 
-void add_vertices(ImRect& area, const ImDrawVert* first, const ImDrawVert* last) {
-  for (const ImDrawVert* v = first; v < last; ++v) area.Add(v->pos);
+// A run of vertices that differ: where it lies in the list kept and in the
+// list drawn now.
+struct Run {
+  std::size_t old_begin, old_end, new_begin, new_end;
+};
+
+// What one list drew with its vertices: the commands (clip rectangle, the
+// first of their indices, how many, and the vertex their indices count
+// from), the indices and the vertices.
+struct Drawing {
+  const ImDrawVert* vertices;
+  std::size_t vertex_count;
+  const ImDrawIdx* indices;
+  std::size_t index_count;
+};
+
+// Adds to part `r` of `parts` everything the triangles that touch a vertex
+// of run `r` draw, each clipped to its command's rectangle: a shape that
+// grew is drawn again whole, from its corners that stayed where they were.
+template <class Commands, class Describe>
+void add_triangles(std::vector<ImRect>& parts, const std::vector<int>& run_of, const Drawing& drawing,
+                   const Commands& commands, const Describe& describe) {
+  for (const auto& command : commands) {
+    const auto [clip, first, count, offset, callback] = describe(command);
+    if (callback) continue;
+    const std::size_t end = std::min<std::size_t>(first + count, drawing.index_count);
+    for (std::size_t t = first; t + 3 <= end; t += 3) {
+      std::size_t corner[3];
+      int runs[3];
+      bool touched = false;
+      for (int k = 0; k < 3; ++k) {
+        corner[k] = offset + drawing.indices[t + static_cast<std::size_t>(k)];
+        runs[k] = corner[k] < drawing.vertex_count ? run_of[corner[k]] : -1;
+        touched |= runs[k] >= 0;
+      }
+      if (!touched) continue;
+      ImRect bounds = kNowhere;
+      for (const std::size_t v : corner)
+        if (v < drawing.vertex_count) bounds.Add(drawing.vertices[v].pos);
+      bounds.ClipWithFull(clip);
+      if (bounds.Min.x > bounds.Max.x || bounds.Min.y > bounds.Max.y) continue;
+      for (int k = 0; k < 3; ++k) {
+        if (runs[k] < 0 || (k > 0 && runs[k] == runs[0]) || (k > 1 && runs[k] == runs[1])) continue;
+        parts[static_cast<std::size_t>(runs[k])].Add(bounds);
+      }
+    }
+  }
 }
 
-// What the vertices drew before and what they draw now, as two parts: a
-// caret that jumped is drawn again where it was and where it is.
-void add_run(std::vector<ImRect>& parts, const ImDrawVert* old_first, const ImDrawVert* old_last,
-             const ImDrawVert* new_first, const ImDrawVert* new_last) {
-  for (const auto& [first, last] : {std::pair(old_first, old_last), std::pair(new_first, new_last)}) {
-    ImRect part = kNowhere;
-    add_vertices(part, first, last);
-    if (part.Min.x <= part.Max.x && part.Min.y <= part.Max.y) parts.push_back(part);
-  }
+// Each run as two parts, what it drew before and what it draws now (a caret
+// that jumped is drawn again where it was and where it is): its vertices and
+// every triangle that touches one of them.
+void add_runs(std::vector<ImRect>& parts, const std::vector<Run>& runs, const ShownFrame::List& before,
+              const ImDrawList& now) {
+  const Drawing old_drawing{before.vertices.data(), before.vertices.size(), before.indices.data(),
+                            before.indices.size()};
+  const Drawing new_drawing{now.VtxBuffer.Data, static_cast<std::size_t>(now.VtxBuffer.Size), now.IdxBuffer.Data,
+                            static_cast<std::size_t>(now.IdxBuffer.Size)};
+  std::vector<ImRect> old_parts(runs.size(), kNowhere), new_parts(runs.size(), kNowhere);
+  std::vector<int> run_of;
+  const auto mark = [&run_of, &runs](const Drawing& drawing, bool old_side, std::vector<ImRect>& side) {
+    run_of.assign(drawing.vertex_count, -1);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const std::size_t begin = old_side ? runs[r].old_begin : runs[r].new_begin;
+      const std::size_t end = old_side ? runs[r].old_end : runs[r].new_end;
+      for (std::size_t v = begin; v < end; ++v) {
+        run_of[v] = static_cast<int>(r);
+        side[r].Add(drawing.vertices[v].pos);
+      }
+    }
+  };
+  mark(old_drawing, true, old_parts);
+  add_triangles(old_parts, run_of, old_drawing, before.commands, [](const ShownFrame::Command& c) {
+    return std::tuple(clip_rect(c), std::size_t{c.first_index}, std::size_t{c.indices}, std::size_t{c.vertex_offset},
+                      c.callback != nullptr);
+  });
+  mark(new_drawing, false, new_parts);
+  add_triangles(new_parts, run_of, new_drawing, now.CmdBuffer, [](const ImDrawCmd& c) {
+    return std::tuple(ImRect(c.ClipRect.x, c.ClipRect.y, c.ClipRect.z, c.ClipRect.w), std::size_t{c.IdxOffset},
+                      std::size_t{c.ElemCount}, std::size_t{c.VtxOffset}, c.UserCallback != nullptr);
+  });
+  for (const std::vector<ImRect>* side : {&old_parts, &new_parts})
+    for (const ImRect& part : *side)
+      if (part.Min.x <= part.Max.x && part.Min.y <= part.Max.y) parts.push_back(part);
 }
 
 // Where list `now` differs from `before`, part by part: the runs of
@@ -86,11 +158,12 @@ void add_differences(std::vector<ImRect>& parts, const ShownFrame::List& before,
   while (prefix < shorter && same_vertex(old_v[prefix], new_v[prefix])) ++prefix;
   std::size_t o = old_size, n = new_size;  // what lies behind them matches
   std::size_t run_o = o, run_n = n;        // the end of the differing run
+  std::vector<Run> runs;
   for (bool at_end = true; o > prefix && n > prefix; at_end = false) {
     std::size_t run = 0;
     while (run < std::min(o, n) - prefix && same_vertex(old_v[o - 1 - run], new_v[n - 1 - run])) ++run;
     if (run > 0 && (at_end || run >= kMatchingRun)) {
-      add_run(parts, old_v + o, old_v + run_o, new_v + n, new_v + run_n);
+      if (o < run_o || n < run_n) runs.push_back({o, run_o, n, run_n});
       o -= run;
       n -= run;
       run_o = o;
@@ -102,7 +175,8 @@ void add_differences(std::vector<ImRect>& parts, const ShownFrame::List& before,
     o -= differing;
     n -= differing;
   }
-  add_run(parts, old_v + prefix, old_v + run_o, new_v + prefix, new_v + run_n);
+  if (prefix < run_o || prefix < run_n) runs.push_back({prefix, run_o, prefix, run_n});
+  add_runs(parts, runs, before, now);
 
   const std::size_t old_commands = before.commands.size(), new_commands = static_cast<std::size_t>(now.CmdBuffer.Size);
   bool split_differs = old_commands != new_commands;

@@ -57,7 +57,8 @@ class ShownFrame {
   // few rectangles that do not overlap (a typed key changes a line of the
   // editor and the status line, not what lies between): none when nowhere,
   // the whole display when the two cannot be compared part by part (none
-  // kept, another size, other windows).
+  // kept, another size, other windows). Every triangle that touches a
+  // vertex that differs lies inside them, as it was and as it is.
   std::vector<ImRect> changed_areas(const ImDrawData& frame, const TextureRevisions& revisions) const;
   void keep(const ImDrawData& frame, const TextureRevisions& revisions);
   void forget() { kept_ = false; }
@@ -68,7 +69,7 @@ class ShownFrame {
     std::uint64_t revision = 0;
     ImDrawCallback callback = nullptr;
     void* callback_data = nullptr;
-    unsigned first_index = 0, indices = 0;
+    unsigned first_index = 0, indices = 0, vertex_offset = 0;
   };
   struct List {
     const char* owner = nullptr;

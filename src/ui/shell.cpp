@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
@@ -21,6 +23,7 @@
 #include "ui/glyph_atlas_texture.hpp"
 #include "ui/pictures.hpp"
 #include "ui/store.hpp"
+#include "ui/window_picture.hpp"
 #include "ui/window_placement.hpp"
 
 namespace ui {
@@ -57,70 +60,23 @@ class GlTextures final : public TextureStore {
   TextureRevisions& revisions_;
 };
 
-// The window's picture, kept between frames in a texture of its own where
-// the system cannot show part of the back buffer, so a frame draws only
-// where it differs from the last one shown and the rest is copied: on a
-// software renderer the raster of the whole window is most of a frame's cost.
-class KeptPicture {
- public:
-  KeptPicture() = default;
-  ~KeptPicture() { release(); }
-  KeptPicture(const KeptPicture&) = delete;
-  KeptPicture& operator=(const KeptPicture&) = delete;
-
-  // Binds the picture for drawing; false when it was made anew at this size
-  // and holds nothing yet.
-  bool bind(int width, int height) {
-    const bool kept = framebuffer_ != 0 && width == width_ && height == height_;
-    if (!kept) make(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    return kept;
-  }
-  // Copies the picture into the window's back buffer.
-  void show() const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-  // Before the context goes.
-  void release() {
-    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
-    if (texture_ != 0) glDeleteTextures(1, &texture_);
-    framebuffer_ = texture_ = 0;
-    width_ = height_ = 0;
-  }
-
- private:
-  void make(int width, int height) {
-    release();
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    width_ = width;
-    height_ = height;
-  }
-
-  GLuint framebuffer_ = 0, texture_ = 0;
-  int width_ = 0, height_ = 0;
-};
-
 struct LoopState {
   Context* ctx = nullptr;
   bool input_seen = true;
   bool close_requested = false;
   bool exposed = false;  // the window system asked for its contents again
+  // A dialog of another process is open: the program waits inside a frame
+  // for its answer and takes no input; releases still count, so nothing
+  // stays held down.
+  bool in_dialog = false;
 };
 
 LoopState& state_of(GLFWwindow* window) { return *static_cast<LoopState*>(glfwGetWindowUserPointer(window)); }
 
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
   LoopState& s = state_of(window);
+  if (s.in_dialog && action != GLFW_RELEASE) return;
+  ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
   if (action == GLFW_PRESS || action == GLFW_REPEAT) {
     FrameInput& input = s.ctx->input();
     const int label = label_key(key, glfwGetKeyName(key, scancode));
@@ -131,11 +87,25 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
 
 void on_char(GLFWwindow* window, unsigned int codepoint) {
   LoopState& s = state_of(window);
+  if (s.in_dialog) return;
+  ImGui_ImplGlfw_CharCallback(window, codepoint);
   s.ctx->input().chars.push_back(static_cast<char32_t>(codepoint));
   s.input_seen = true;
 }
 
 void on_any_input(GLFWwindow* window) { state_of(window).input_seen = true; }
+
+void on_mouse_button(GLFWwindow* window, int button, int action, int mods) {
+  if (state_of(window).in_dialog && action != GLFW_RELEASE) return;
+  ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
+  on_any_input(window);
+}
+
+void on_scroll(GLFWwindow* window, double x, double y) {
+  if (state_of(window).in_dialog) return;
+  ImGui_ImplGlfw_ScrollCallback(window, x, y);
+  on_any_input(window);
+}
 
 void on_close(GLFWwindow* window) {
   // The program decides in its next frame whether the window really goes.
@@ -165,12 +135,8 @@ struct Session {
   GlTextures textures{revisions};
   GlyphAtlasTexture atlas_texture;
   ScreenContents screen;
-  ShownFrame shown;
-  // Where the picture is kept between frames: the back buffer itself when
-  // part of it can be shown without a swap, the kept picture otherwise.
-  ondrel::platform::BackBufferCopy copy_part;
-  std::pair<int, int> back_buffer_size{0, 0};  // the size it was drawn at
-  KeptPicture picture;
+  std::optional<WindowPicture> picture;
+  ondrel::platform::DialogOwner dialog_owner;
   std::unique_ptr<Application> app;
 };
 
@@ -217,14 +183,20 @@ GLFWwindow* create_window(const WindowOptions& options, const StoreContents& sav
 }
 
 void install_callbacks(GLFWwindow* window) {
-  // Ours first: the backend chains to the callbacks it finds installed.
+  // The only callbacks: they hand the toolkit's backend what it may take.
   glfwSetKeyCallback(window, on_key);
   glfwSetCharCallback(window, on_char);
-  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int, int, int) { on_any_input(w); });
+  glfwSetMouseButtonCallback(window, on_mouse_button);
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { on_any_input(w); });
-  glfwSetScrollCallback(window, [](GLFWwindow* w, double, double) { on_any_input(w); });
-  glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
-  glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { on_any_input(w); });
+  glfwSetScrollCallback(window, on_scroll);
+  glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
+    ImGui_ImplGlfw_CursorEnterCallback(w, entered);
+    on_any_input(w);
+  });
+  glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+    ImGui_ImplGlfw_WindowFocusCallback(w, focused);
+    on_any_input(w);
+  });
   glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { on_any_input(w); });
   glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
     state_of(w).exposed = true;
@@ -266,6 +238,17 @@ std::optional<std::string> open_window(Session& s, const WindowOptions& options,
   return std::nullopt;
 }
 
+// While a dialog of another process is open, inside a frame: the window
+// answers the window system (the backend answers pings as it takes events),
+// shows its last picture again when exposed, and takes no input, so the
+// frame the dialog belongs to goes on as if no time had passed.
+void wait_in_dialog(Session& s, double seconds) {
+  s.loop.in_dialog = true;
+  glfwWaitEventsTimeout(seconds);
+  s.loop.in_dialog = false;
+  if (std::exchange(s.loop.exposed, false)) s.picture->show_again();
+}
+
 void upload_atlas(Session& s) {
   ImFontAtlas& atlas = s.ctx.fonts().atlas();
   s.atlas_texture.upload(atlas, s.ctx.fonts().glyph_atlas().take_dirty_rows());
@@ -274,7 +257,7 @@ void upload_atlas(Session& s) {
 
 // The toolkit's drawing in the window, once the first frame is prepared.
 std::optional<std::string> attach_drawing(Session& s) {
-  if (!ImGui_ImplGlfw_InitForOpenGL(s.window, true) || !ImGui_ImplOpenGL3_Init("#version 330")) {
+  if (!ImGui_ImplGlfw_InitForOpenGL(s.window, false) || !ImGui_ImplOpenGL3_Init("#version 330")) {
     glfwDestroyWindow(s.window);
     s.window = nullptr;
     return "could not set up OpenGL 3.3 drawing";
@@ -296,7 +279,11 @@ std::optional<std::string> attach_drawing(Session& s) {
   io.Fonts = atlas;
   s.ctx.set_atlas_uploader([&s] { upload_atlas(s); });
   upload_atlas(s);
-  s.copy_part = ondrel::platform::back_buffer_copy();
+  s.picture.emplace(s.window, ondrel::platform::back_buffer_copy());
+  s.dialog_owner.window = glfwGetX11Window(s.window);
+  s.dialog_owner.wait_events = [&s](double seconds) { wait_in_dialog(s, seconds); };
+  s.dialog_owner.wake = glfwPostEmptyEvent;
+  ondrel::platform::set_dialog_owner(&s.dialog_owner);
   return std::nullopt;
 }
 
@@ -320,62 +307,6 @@ void draw_frame(Session& s, double now, double last_frame) {
   s.ctx.begin_frame(static_cast<float>(std::max(now - last_frame, 1e-4)));
   s.app->update(s.ctx);
   s.ctx.end_frame();
-}
-
-// Binds where the picture is kept for drawing; false when it holds nothing
-// of the last frame shown (made anew, another size).
-bool bind_picture(Session& s, int width, int height) {
-  if (!s.copy_part) return s.picture.bind(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return std::exchange(s.back_buffer_size, {width, height}) == std::pair(width, height);
-}
-
-// The part of the window a frame changed, in framebuffer pixels from the
-// lower left corner.
-struct PixelArea {
-  GLint x = 0, y = 0;
-  GLsizei width = 0, height = 0;
-};
-
-// Draws the frame where it differs from the last one shown; the parts drawn.
-std::vector<PixelArea> draw_changes(Session& s) {
-  int fb_width = 0, fb_height = 0;
-  glfwGetFramebufferSize(s.window, &fb_width, &fb_height);
-  ImDrawData& frame = *ImGui::GetDrawData();
-  const ImRect display(frame.DisplayPos, frame.DisplayPos + frame.DisplaySize);
-  std::vector<ImRect> areas = {display};
-  if (bind_picture(s, fb_width, fb_height)) areas = s.shown.changed_areas(frame, s.revisions);
-  // The fingerprint differed: when no part is found, draw it all.
-  if (areas.empty()) areas = {display};
-  s.shown.keep(frame, s.revisions);
-  clip_to(frame, areas);
-  glViewport(0, 0, fb_width, fb_height);
-  glClearColor(0, 0, 0, 1);
-  glEnable(GL_SCISSOR_TEST);
-  std::vector<PixelArea> drawn;
-  const ImVec2 scale = frame.FramebufferScale;
-  for (const ImRect& area : areas) {
-    const ImVec2 min = (area.Min - frame.DisplayPos) * scale, max = (area.Max - frame.DisplayPos) * scale;
-    const PixelArea& pixels =
-        drawn.emplace_back(static_cast<GLint>(min.x), fb_height - static_cast<GLint>(max.y),
-                           static_cast<GLsizei>(max.x - min.x), static_cast<GLsizei>(max.y - min.y));
-    glScissor(pixels.x, pixels.y, pixels.width, pixels.height);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  ImGui_ImplOpenGL3_RenderDrawData(&frame);
-  return drawn;
-}
-
-// Only the changed parts are copied to the window when the back buffer
-// keeps the picture; else the kept picture goes into the back buffer, swapped.
-void show_changes(Session& s, const std::vector<PixelArea>& changed) {
-  if (s.copy_part) {
-    for (const PixelArea& a : changed) s.copy_part(a.x, a.y, a.width, a.height);
-    return;
-  }
-  s.picture.show();
-  glfwSwapBuffers(s.window);
 }
 
 void take_events(const EventWait& wait) {
@@ -440,24 +371,24 @@ void run_loop(Session& s, Store& store) {
       store.write_async(snapshot(s));
       last_store = now;
     }
-    if (std::exchange(s.loop.exposed, false)) s.screen.lost();
+    if (std::exchange(s.loop.exposed, false)) {
+      s.screen.lost();
+      s.picture->lost();
+    }
     // A frame that would show what is on screen already costs no raster.
     if (!s.screen.present(draw_data_fingerprint(*ImGui::GetDrawData(), s.revisions))) continue;
-    const std::vector<PixelArea> changed = draw_changes(s);
-    // Shown only now that a complete frame is drawn, so nothing but that
-    // frame appears in it.
-    if (!presented) glfwShowWindow(s.window);
     presented = true;
-    show_changes(s, changed);
+    s.picture->show(*ImGui::GetDrawData(), s.revisions);
   }
 }
 
 void tear_down(Session& s, Store& store) {
+  ondrel::platform::set_dialog_owner(nullptr);
   store.write_async(snapshot(s));
   store.finish();
   s.app.reset();
   s.atlas_texture.release();
-  s.picture.release();
+  if (s.picture) s.picture->release();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   s.ctx.set_textures(nullptr);

@@ -40,6 +40,7 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/text_layout.cpp
   src/ui/text_undo.cpp
   src/ui/tooltip.cpp
+  src/ui/window_picture.cpp
   src/ui/window_placement.cpp
   src/ui/window_shadow.cpp
   src/ui/worker_pool.cpp

@@ -354,9 +354,9 @@ void hooks_replace_and_restore() {
   CHECK(!state_folder().has_value());
   CHECK_EQ(system_prefers_dark(), true, "hooked preference");
   const FileFilter markdown{"Markdown", {"md"}};
-  CHECK_EQ(open_file_dialog(markdown).value_or(L"<none>"), fs::path(L"C:\\picked.md"), "hooked open");
-  CHECK(!save_file_dialog(markdown, "untitled.md").has_value());
-  CHECK_EQ(choose_folder_dialog().value_or(L"<none>"), fs::path(L"C:\\chosen"), "hooked folder");
+  CHECK_EQ(open_file_dialog(markdown).value().value_or(L"<none>"), fs::path(L"C:\\picked.md"), "hooked open");
+  CHECK(!save_file_dialog(markdown, "untitled.md").value().has_value());
+  CHECK_EQ(choose_folder_dialog().value().value_or(L"<none>"), fs::path(L"C:\\chosen"), "hooked folder");
   open_url("https://example.org/a b");
   CHECK_EQ(asked.size(), std::size_t{3}, "dialog calls");
   if (asked.size() == 3) {

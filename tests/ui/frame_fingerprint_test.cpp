@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,6 +129,61 @@ TEST(ShownFrame, ATypedCharacterRedrawsItsLineAndTheCaretNotWhatLiesBetween) {
   ASSERT_EQ(areas.size(), 2u);
   for (const ImRect& a : areas) EXPECT_LT(a.GetHeight(), 2 * TypedText::kLine + 8);
   EXPECT_FALSE(areas[0].Overlaps(areas[1]));
+}
+
+// A shape drawn between lines of text, before and after a change: every
+// triangle it draws, as it was and as it is, lies inside the areas drawn
+// again, not only the corners that moved.
+TEST(ShownFrame, AChangedShapeIsDrawnAgainWholeAsItWasAndAsItIs) {
+  struct Shape {
+    const char* what;
+    ImVec2 min, max;     // of a filled rectangle, or a triangle's apex in `max`
+    bool triangle = false;
+  };
+  struct Case {
+    const char* what;
+    Shape before, after;
+  };
+  const Case cases[] = {
+      {"a rectangle whose right edge moves from 100 to 140", {"", {20, 200}, {100, 230}}, {"", {20, 200}, {140, 230}}},
+      {"a rectangle whose right edge moves back", {"", {20, 200}, {140, 230}}, {"", {20, 200}, {100, 230}}},
+      {"a selection grown downwards", {"", {20, 200}, {400, 220}}, {"", {20, 200}, {400, 260}}},
+      {"a rectangle moved", {"", {20, 200}, {100, 230}}, {"", {60, 240}, {140, 270}}},
+      {"a triangle whose apex moved", {"", {20, 300}, {60, 200}, true}, {"", {20, 300}, {160, 200}, true}},
+  };
+  for (const Case& c : cases) {
+    test::Headless h;
+    TextureRevisions revisions;
+    ShownFrame shown;
+    const Shape* shape = &c.before;
+    const auto body = [&shape] {
+      ImDrawList* list = ImGui::GetWindowDrawList();
+      list->AddText({10, 10}, IM_COL32_WHITE, "A line of text above the shape");
+      if (shape->triangle) {
+        list->AddTriangleFilled(shape->min, {shape->min.x + 200, shape->min.y}, shape->max, IM_COL32(0, 90, 200, 255));
+      } else {
+        list->AddRectFilled(shape->min, shape->max, IM_COL32(0, 90, 200, 255));
+      }
+      list->AddText({10, 500}, IM_COL32_WHITE, "A line of text below the shape");
+    };
+    h.settle(body);
+    revisions.changed(h.ctx.fonts().atlas().TexID);
+    shown.keep(*ImGui::GetDrawData(), revisions);
+    shape = &c.after;
+    h.frame(body);
+    const std::vector<ImRect> areas = shown.changed_areas(*ImGui::GetDrawData(), revisions);
+    for (const Shape* drawn : {&c.before, &c.after}) {
+      ImRect bounds(drawn->min, drawn->max);
+      if (drawn->triangle) {
+        bounds = ImRect(drawn->min, drawn->min);
+        bounds.Add(ImVec2(drawn->min.x + 200, drawn->min.y));
+        bounds.Add(drawn->max);
+      }
+      const bool covered = std::any_of(areas.begin(), areas.end(), [&](const ImRect& a) { return a.Contains(bounds); });
+      EXPECT_TRUE(covered) << c.what << ": " << (drawn == &c.before ? "as it was" : "as it is");
+    }
+    for (const ImRect& a : areas) EXPECT_LT(a.Min.y, 480) << c.what << ": the text below did not change";
+  }
 }
 
 TEST(ShownFrame, ClippingToSeveralAreasDrawsEachCommandOnceInEveryAreaItReaches) {
