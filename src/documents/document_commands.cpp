@@ -53,7 +53,12 @@ void open_file(App& app, const std::filesystem::path& path) {
   replace_document(app, std::move(*text));
   app.current_file = path;
   show_folder_of(app, path);
-  app.status = StatusMessage{StatusMessage::Opened, display_name(path)};
+  // The text read may be part new, part old: the user must learn where the rest is.
+  if (const std::optional<std::filesystem::path> copy = platform::interrupted_save_copy(path)) {
+    app.status = StatusMessage{StatusMessage::SaveCopyFound, path_text(*copy)};
+  } else {
+    app.status = StatusMessage{StatusMessage::Opened, display_name(path)};
+  }
 }
 
 void open_with_dialog(App& app) {

@@ -60,6 +60,7 @@ struct StatusMessage {
     Ready,
     NewDocument,
     Opened,
+    SaveCopyFound,  // opened; an unfinished save of the file left a copy of its old text
     OpenFailed,
     Saved,
     SaveFailed,

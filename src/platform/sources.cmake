@@ -4,5 +4,5 @@
 # (scripts/test-windows.sh).
 # The file chooser's own program (file_chooser_main.cpp) is built on its own
 # beside the program (CMakeLists.txt).
-list(APPEND ONDREL_PLATFORM_SOURCES src/platform/platform_common.cpp src/platform/platform_linux.cpp
+list(APPEND ONDREL_PLATFORM_SOURCES src/platform/platform_common.cpp src/platform/save_notes.cpp src/platform/platform_linux.cpp
   src/platform/file_chooser_process.cpp)
