@@ -28,13 +28,21 @@ bool temp_being_written(const fs::path& folder) {
   return false;
 }
 
-// Kills in-place saves at moments spread over their whole run, the new text
-// longer or shorter than the old; each must leave the old text whole in the
-// file, or the new one, or the file mixed with the old text whole in the
-// copy the open-time lookup finds.
+// The file's size or its first bytes are no longer those of `old_text`.
+bool began_to_change(const fs::path& path, std::string_view old_text) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  return ec || size != old_text.size() || test::starts_otherwise(path, old_text.substr(0, 4096));
+}
+
+// Kills in-place saves at moments spread over their whole run, every other
+// one soon after the file has begun to change, the new text longer or
+// shorter than the old; each must leave the old text whole in the file, or
+// the new one, or the file mixed with the old text whole in the copy the
+// open-time lookup finds.
 TEST(InPlaceSaveKilled, LeavesTheOldTextWholeInTheFileOrInItsCopy) {
   std::mt19937 random(std::random_device{}());
-  constexpr int kTrials = 6;
+  constexpr int kTrials = 8;
   for (const test::InPlaceKind& kind : test::kInPlaceKinds) {
     SCOPED_TRACE(kind.name);
     if (kind.needs_root && !test::running_as_root()) continue;
@@ -49,11 +57,17 @@ TEST(InPlaceSaveKilled, LeavesTheOldTextWholeInTheFileOrInItsCopy) {
       // How long a whole save takes here, to spread the kills over it.
       const auto start = steady_clock::now();
       ASSERT_TRUE(test::finished(test::start_save(path, old_text)));
-      const auto delay = duration_cast<steady_clock::duration>((steady_clock::now() - start) *
-                                                               std::uniform_real_distribution<double>(0.0, 1.3)(random));
+      const auto whole = steady_clock::now() - start;
+      const double share = std::uniform_real_distribution<double>(0.0, 1.3)(random);
       const pid_t child = test::start_save(path, new_text);
       const auto begun = steady_clock::now();
-      test::signal_save_when(child, SIGKILL, [&] { return steady_clock::now() - begun >= delay; });
+      std::optional<steady_clock::time_point> changed;
+      test::signal_save_when(child, SIGKILL, [&] {
+        const auto now = steady_clock::now();
+        if (trial % 2 == 0) return now - begun >= whole * share;
+        if (!changed && began_to_change(path, old_text)) changed = now;
+        return changed && now - *changed >= microseconds(500) * share;
+      });
       test::finished(child);
 
       const std::string now = read_file(path);
