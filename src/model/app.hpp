@@ -166,6 +166,15 @@ struct RevisionEdit {
   std::optional<std::string> removed_bytes;
 };
 
+// New or Open (from the dialog or the file panel), held back while the
+// unsaved-changes modal asks what becomes of the unsaved text first.
+struct PendingCommand {
+  enum Kind : std::uint8_t { New, Open };
+  Kind kind = New;
+  std::filesystem::path path;  // the file Open opens
+  bool operator==(const PendingCommand&) const = default;
+};
+
 struct App {
   Settings settings;
   std::string document;
@@ -197,6 +206,8 @@ struct App {
   std::optional<std::string> applied_font_family;
   bool settings_open = false;
   bool close_dialog_open = false;
+  // Shown in the unsaved-changes modal, with the command's wording, while set.
+  std::optional<PendingCommand> pending_command;
   // What the editor takes over when it is next drawn, then clears: a document
   // command replaced the document, so its undo history starts anew (an undo
   // would bring the old text back under the new file's name); an editing

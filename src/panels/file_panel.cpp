@@ -117,7 +117,13 @@ void file_tree_body(ui::Context& ctx, App& app) {
   ui::begin_region(ctx, column);
   draw_tree(ctx, app.palette, tree, app.expanded_folders, current, clicked, 0);
   ui::end_region(ctx);
-  if (clicked) open_file(app, *clicked);
+  if (clicked) {
+    const std::uint64_t revision = app.revision;
+    open_file(app, *clicked);
+    // Opened at once (not failed, not waiting for the unsaved-changes modal):
+    // the user clicked to write in it.
+    if (app.revision != revision) app.editor_takes_keyboard = true;
+  }
 }
 
 void file_panel_header(ui::Context& ctx, App& app) {
