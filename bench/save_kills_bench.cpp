@@ -1,6 +1,8 @@
 // In-place saves of 5–50 MB killed with SIGKILL at a random moment of their
-// run, 30 of each kind: how often the file was left mixed, and how often the
-// old text was then nowhere whole ("lost", which must stay 0).
+// run (or, "after_change", at a random moment of the first half-run after
+// the file has begun to change), 30 of each kind: how often the file was
+// left mixed, and how often the old text was then nowhere whole ("lost",
+// which must stay 0).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
@@ -15,7 +17,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 using namespace ondrel;
 
-void kills(benchmark::State& state, const test::InPlaceKind& kind) {
+// The file's size or its first bytes are no longer those of `old_text`.
+bool began_to_change(const fs::path& path, std::string_view old_text) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  return ec || size != old_text.size() || test::starts_otherwise(path, old_text.substr(0, 4096));
+}
+
+void kills(benchmark::State& state, const test::InPlaceKind& kind, bool after_change) {
   if (kind.needs_root && !test::running_as_root()) {
     state.SkipWithError("needs root");
     return;
@@ -39,7 +48,13 @@ void kills(benchmark::State& state, const test::InPlaceKind& kind) {
     state.ResumeTiming();
     const pid_t child = test::start_save(path, new_text);
     const auto begun = steady_clock::now();
-    test::signal_save_when(child, SIGKILL, [&] { return steady_clock::now() - begun >= whole * share; });
+    std::optional<steady_clock::time_point> changed;
+    test::signal_save_when(child, SIGKILL, [&] {
+      const auto now = steady_clock::now();
+      if (!after_change) return now - begun >= whole * share;
+      if (!changed && began_to_change(path, old_text)) changed = now;
+      return changed && now - *changed >= whole * share / 2;
+    });
     test::finished(child);
     state.PauseTiming();
     const std::string now = test::read_file(path);
@@ -54,10 +69,21 @@ void kills(benchmark::State& state, const test::InPlaceKind& kind) {
   state.counters["lost"] = lost;
 }
 
-BENCHMARK_CAPTURE(kills, hard_links, test::kInPlaceKinds[0])->Iterations(30)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(kills, folder_forbids_new_files, test::kInPlaceKinds[1])
+BENCHMARK_CAPTURE(kills, hard_links, test::kInPlaceKinds[0], false)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kills, folder_forbids_new_files, test::kInPlaceKinds[1], false)
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(kills, another_users_file, test::kInPlaceKinds[2])->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kills, another_users_file, test::kInPlaceKinds[2], false)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kills, hard_links_after_change, test::kInPlaceKinds[0], true)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kills, folder_forbids_new_files_after_change, test::kInPlaceKinds[1], true)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(kills, another_users_file_after_change, test::kInPlaceKinds[2], true)
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -232,8 +232,8 @@ class OldTextCopy {
       if (!beside && !in_state) continue;
       if (in_state) create_folders(place.parent_path());
       // No more readable than the file, and readable by whoever made it.
-      const int fd =
-          ::open(place.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>((info.st_mode & 0066) | 0600));
+      const int fd = ::open(place.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            static_cast<mode_t>((info.st_mode & 0066) | 0600));
       if (fd < 0) {
         last = errno_error(errno);
         // A taken name tries the next; anything else leaves the folder for the state folder.
@@ -295,7 +295,6 @@ std::optional<IoError> write_in_place(const fs::path& path, std::string_view byt
   if (::close(fd) != 0 && !error) error = errno_error(errno);
   return error;
 }
-
 
 }  // namespace
 

@@ -343,8 +343,8 @@ std::optional<IoError> make_copy(const fs::path& target, HANDLE existing, std::s
     const bool in_state = place.parent_path() != target.parent_path();
     if (!beside && !in_state) continue;
     if (in_state) create_folders(place.parent_path());
-    copy.file.reset(
-        CreateFileW(place.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    copy.file.reset(CreateFileW(place.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!copy.file) {
       const DWORD code = GetLastError();
       last = win_error(code);
@@ -546,8 +546,8 @@ std::optional<FileIdentity> system_file_identity(const fs::path& path, bool foll
 NotedFileState system_noted_file_state(const fs::path& path, const FileIdentity& noted) {
   // A save at work keeps its files open without sharing writes: an open
   // that shares nothing fails then.
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
-                          nullptr));
+  Handle file(
+      CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return NotedFileState::Missing;

@@ -31,9 +31,8 @@ fs::path path_of_bytes(std::string_view bytes) { return fs::path(std::u8string(b
 // NUL between the fields: a path may hold any other byte.
 std::string note_text(const fs::path& file, const FileIdentity& file_id, const FileIdentity& target_id) {
   std::string text(kNoteHeader);
-  for (const std::string& field :
-       {path_bytes(file), std::to_string(file_id.device), std::to_string(file_id.file),
-        std::to_string(target_id.device), std::to_string(target_id.file)}) {
+  for (const std::string& field : {path_bytes(file), std::to_string(file_id.device), std::to_string(file_id.file),
+                                   std::to_string(target_id.device), std::to_string(target_id.file)}) {
     text += '\0';
     text += field;
   }
@@ -122,8 +121,8 @@ std::vector<fs::path> backup_places(const fs::path& target, std::string_view tok
   return places;
 }
 
-SaveNote::SaveNote(std::string token, const fs::path& file, const FileIdentity& file_id,
-                   const FileIdentity& target_id, bool for_copy) {
+SaveNote::SaveNote(std::string token, const fs::path& file, const FileIdentity& file_id, const FileIdentity& target_id,
+                   bool for_copy) {
   const std::optional<fs::path> folder = notes_folder();
   if (!folder || create_folders(*folder)) return;
   std::error_code ec;
@@ -151,7 +150,9 @@ void SaveNote::mark_copy_whole() {
   whole.replace_extension(std::string(kCopyNote));
   std::error_code ec;
   fs::rename(note_, whole, ec);
-  if (ec) return;
+  // Still noted as a temporary, the copy could be taken for abandoned: it
+  // had better not be noted at all.
+  if (ec) return drop();
   note_ = whole;
   system_sync_folder(note_.parent_path());
 }

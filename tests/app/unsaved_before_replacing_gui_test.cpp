@@ -60,17 +60,21 @@ class UnsavedBeforeReplacing : public ::testing::Test {
   struct Command {
     const char* name;
     std::function<void()> run;
-    std::string words;          // of the modal's text
-    std::string discard;        // the discarding button
-    std::string document;       // once done
+    std::string words;     // of the modal's text
+    std::string discard;   // the discarding button
+    std::string document;  // once done
     std::optional<fs::path> file;
   };
   std::vector<Command> commands() {
     return {
         {"the New button", [this] { f.click(new_button()); }, "If you start a new document now",
          "Discard and start new", "", std::nullopt},
-        {"Ctrl+O", [this] { f.press_ctrl(GLFW_KEY_O); f.frame(); }, "If you open another file now", "Discard and open",
-         "B text", b},
+        {"Ctrl+O",
+         [this] {
+           f.press_ctrl(GLFW_KEY_O);
+           f.frame();
+         },
+         "If you open another file now", "Discard and open", "B text", b},
         {"a click in the file panel", [this] { f.click(shown_at("b.md", 780)); }, "If you open another file now",
          "Discard and open", "B text", b},
     };
@@ -184,8 +188,7 @@ TEST_F(UnsavedBeforeReplacing, SaveWritesTheFileThenGoesOn) {
     EXPECT_EQ(test::read_file(a), "typed A text");
     expect_done(c);
     // Only Ctrl+O's own dialog: a document with a file is saved without one.
-    EXPECT_EQ(dialogs, c.name == std::string("Ctrl+O") ? std::vector<std::string>{"open"}
-                                                      : std::vector<std::string>{});
+    EXPECT_EQ(dialogs, c.name == std::string("Ctrl+O") ? std::vector<std::string>{"open"} : std::vector<std::string>{});
     f.dir().write("docs/a.md", "A text");
   }
 }

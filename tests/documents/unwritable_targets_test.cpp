@@ -36,12 +36,11 @@ struct Writer {
 fs::path state_folder_of(const fs::path& target) { return target.parent_path().parent_path() / "state"; }
 
 StatusMessage with_dialog(const fs::path& target, void (*command)(App&)) {
-  test::ScopedHooks hooks(platform::Hooks{
-      .settings_folder = [] { return std::optional<fs::path>(); },
-      .state_folder = [target] { return std::optional(state_folder_of(target)); },
-      .save_file_dialog = [target](const platform::FileFilter&, std::string_view) {
-        return std::optional<fs::path>(target);
-      }});
+  test::ScopedHooks hooks(
+      platform::Hooks{.settings_folder = [] { return std::optional<fs::path>(); },
+                      .state_folder = [target] { return std::optional(state_folder_of(target)); },
+                      .save_file_dialog = [target](const platform::FileFilter&,
+                                                   std::string_view) { return std::optional<fs::path>(target); }});
   App app;
   app.document = "new text";
   app.dirty = true;

@@ -558,8 +558,8 @@ void write_in_place_that_does_not_fit_keeps_the_old_file() {
 bool save_ended_when(const fs::path& path, std::size_t size, char fill, const std::function<bool()>& now) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(self) + L"\" save \"" + path.wstring() + L"\" " +
-                         std::to_wstring(size) + L" " + std::wstring(1, static_cast<wchar_t>(fill));
+  std::wstring command = L"\"" + std::wstring(self) + L"\" save \"" + path.wstring() + L"\" " + std::to_wstring(size) +
+                         L" " + std::wstring(1, static_cast<wchar_t>(fill));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -593,7 +593,8 @@ void interrupted_saves() {
     return false;
   };
   bool left = false;
-  for (int attempt = 0; attempt < 10 && !left; ++attempt) left = save_ended_when(file, 48 << 20, 'N', temp_being_written);
+  for (int attempt = 0; attempt < 10 && !left; ++attempt)
+    left = save_ended_when(file, 48 << 20, 'N', temp_being_written);
   CHECK(left);
   const std::vector<std::wstring> before = dir.names();
   fs::path abandoned;
