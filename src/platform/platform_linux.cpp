@@ -482,13 +482,11 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   // Held until the file is closed: a save meanwhile leaves it be.
   ::flock(fd, LOCK_EX | LOCK_NB);
   struct stat made {};
-  ::fstat(fd, &made);
+  const bool made_known = ::fstat(fd, &made) == 0;
   SaveNote note(token, temp, identity_of(made), exists ? identity_of(existing) : FileIdentity{}, false);
 
   if (exists) {
-    struct stat made {};
-    const bool same_owner =
-        ::fstat(fd, &made) == 0 && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
+    const bool same_owner = made_known && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
     // Only root may give a file away: the replacement would change the
     // file's owner or group, so the file is written where it is instead.
     if (!same_owner && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
