@@ -11,6 +11,7 @@
 
 #include "app/app_frames.hpp"
 #include "documents/folder_scan.hpp"
+#include "support/picture_files.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/pictures.hpp"
 
@@ -31,22 +32,19 @@ std::size_t count_nodes(const std::vector<ondrel::FileNode>& nodes) {
 // edit.
 void edits(benchmark::State& state, const std::string& document, std::size_t at) {
   Program program(true);
-  program.app.document = document;
-  ++program.app.revision;
+  program.app.document.replace(document);
   for (int i = 0; i < 4; ++i) program.frame();
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;
-    program.app.document[at] = flip ? 'x' : 'y';
-    ++program.app.revision;
+    program.app.document.splice(at, 1, flip ? "x" : "y");
     for (int i = 0; i < 3; ++i) program.frame();
   }
 }
 
 void steady(benchmark::State& state, const std::string& document) {
   Program program(true);
-  program.app.document = document;
-  ++program.app.revision;
+  program.app.document.replace(document);
   for (int i = 0; i < 4; ++i) program.frame();
   for (auto _ : state) program.frame();
 }
@@ -97,23 +95,10 @@ BENCHMARK(BM_LongQuotedCodeSteadyFrame)->Unit(benchmark::kMillisecond)->Iteratio
 
 // 2 KB of <use> elements each drawing the one before twice: the SVG library
 // works for seconds and then refuses. Each frame the mouse moves over it.
-std::string doubled_uses(int levels) {
-  std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
-      "height='100'><defs><rect id='a0' width='1' height='1'/>";
-  for (int i = 1; i <= levels; ++i) {
-    const std::string before = "#a" + std::to_string(i - 1);
-    svg +=
-        "<g id='a" + std::to_string(i) + "'><use xlink:href='" + before + "'/><use xlink:href='" + before + "'/></g>";
-  }
-  return svg + "</defs><use xlink:href='#a" + std::to_string(levels) + "'/></svg>";
-}
-
 void BM_FailingSvgMouseMove(benchmark::State& state) {
   Program program(false);
-  const std::filesystem::path svg = program.dir().write("bomb.svg", doubled_uses(25));
-  program.app.document = "![bomb](" + svg.string() + ")\n";
-  ++program.app.revision;
+  const std::filesystem::path svg = program.dir().write("bomb.svg", ondrel::test::doubled_uses_svg(25));
+  program.app.document.replace("![bomb](" + svg.string() + ")\n");
   // Until the file is read, then frames in which the first raster is tried.
   const std::string uri = "file://" + svg.string();
   for (int i = 0;

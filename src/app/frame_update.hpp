@@ -4,7 +4,6 @@
 #include "model/app.hpp"
 #include "ui/context.hpp"
 #include "ui/side_panels.hpp"
-#include "labels/labels.hpp"
 #include "app/markdown_step.hpp"
 
 namespace ondrel {
@@ -22,9 +21,5 @@ ui::SidePanelOptions outline_panel_options(const Palette& palette);
 ui::SidePanelOptions preview_panel_options(const Palette& palette);
 
 void update(App& app, MarkdownStep& markdown, ui::Context& ctx);
-
-// Steps of the update, in frame order; exposed for tests.
-void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels);
-void apply_theme_font_and_size(App& app, ui::Context& ctx);
 
 }  // namespace ondrel

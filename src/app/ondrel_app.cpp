@@ -1,6 +1,7 @@
 #include "app/ondrel_app.hpp"
 
 #include "theme/cjk_fonts.hpp"
+#include "documents/initial_app.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
 #include "app/frame_update.hpp"
@@ -30,7 +31,7 @@ std::unique_ptr<ui::Application> create_app(ui::Context& ctx) {
   install_fonts(ctx, detect_cjk_font());
   register_icons(ctx);
   // The picture loaders are part of the toolkit context from its creation.
-  return std::make_unique<OndrelApp>(App::create());
+  return std::make_unique<OndrelApp>(initial_app());
 }
 
 }  // namespace ondrel

@@ -2,7 +2,7 @@
 // The one application state and every record it holds. `App` owns all of its
 // data outright and holds no handles, threads or open files (the Markdown
 // worker that serves it is the program's, beside it). One thread at a time
-// touches it: the shell's start-up thread builds it (`App::create`) and draws
+// touches it: the shell's start-up thread builds it (`initial_app`) and draws
 // the unseen first frames, then only the GUI thread, in the per-frame update.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/document.hpp"
 #include "model/inline_runs.hpp"
 #include "model/list_block.hpp"
 #include "model/packed_text.hpp"
@@ -25,16 +26,11 @@ namespace ondrel {
 enum class Theme : std::uint8_t { Light = 0, Dark = 1, System = 2 };
 enum class Language : std::uint8_t { English = 0, Chinese = 1 };
 
-// The persisted preferences; declaration order is the order of the settings
-// file and of its array form.
+// The persisted preferences, one member per line of settings_list.inc.
 struct Settings {
-  std::string font_family = "system";
-  float font_size = 16.0f;
-  Theme theme = Theme::System;
-  bool show_file_panel = false;
-  bool show_outline_panel = false;
-  bool show_preview_panel = false;
-  Language language = Language::English;
+#define X(name, type, value) type name = value;
+#include "model/settings_list.inc"
+#undef X
 
   bool operator==(const Settings&) const = default;
 };
@@ -102,11 +98,9 @@ struct Block {
     std::vector<Block> blocks;
     bool operator==(const Quote&) const;
   };
-  using List = ListBlock;
   struct Rule {
     bool operator==(const Rule&) const = default;
   };
-  using Table = TableBlock;
   // The three texts kept in one: a picture's block is no larger than a
   // list's.
   class Image {
@@ -127,7 +121,7 @@ struct Block {
     std::uint32_t alt_end_ = 0;
   };
 
-  std::variant<Heading, Paragraph, CodeBlock, Quote, List, Rule, Table, Image> value;
+  std::variant<Heading, Paragraph, CodeBlock, Quote, ListBlock, Rule, TableBlock, Image> value;
 
   bool operator==(const Block&) const = default;
 };
@@ -148,24 +142,6 @@ struct FileNode {
   bool operator==(const FileNode&) const = default;
 };
 
-// An edit in place: the bytes [at, at + removed) of the text gave way to
-// `inserted` bytes.
-struct TextEdit {
-  std::size_t at = 0;
-  std::size_t removed = 0;
-  std::size_t inserted = 0;
-  bool operator==(const TextEdit&) const = default;
-};
-
-// An edit with the revision it made.
-struct RevisionEdit {
-  std::uint64_t revision = 0;
-  TextEdit edit;
-  // The bytes an edit from outside the editor removed, until the editor takes
-  // them into its undo history; the editor keeps its own edits itself.
-  std::optional<std::string> removed_bytes;
-};
-
 // New or Open (from the dialog or the file panel), held back while the
 // unsaved-changes modal asks what becomes of the unsaved text first.
 struct PendingCommand {
@@ -177,15 +153,10 @@ struct PendingCommand {
 
 struct App {
   Settings settings;
-  std::string document;
-  // Bumped by every change of `document`, which goes through
-  // `replace_document` or `splice_document` (documents/text_edits.hpp):
-  // consumers compare it instead of the text.
-  std::uint64_t revision = 1;
-  // The edits in place of the latest revisions, oldest first, one each. A
-  // revision missing here replaced the text whole: who follows the text by
-  // its edits then takes it whole.
-  std::vector<RevisionEdit> edits;
+  // Changed through `replace_document` and `splice_document`
+  // (documents/text_edits.hpp), which keep `dirty` and the editor's
+  // requests with it.
+  Document document;
   bool dirty = false;
   std::optional<Selection> selection;
   std::optional<std::filesystem::path> current_file;
@@ -216,10 +187,6 @@ struct App {
   bool editor_history_reset = false;
   bool editor_takes_selection = false;
   bool editor_takes_keyboard = false;
-
-  // Loads the settings, resolves the palette and puts the welcome document of
-  // the interface language into the editor. Writes nothing.
-  static App create();
 };
 
 }  // namespace ondrel

@@ -118,11 +118,11 @@ void file_tree_body(ui::Context& ctx, App& app) {
   draw_tree(ctx, app.palette, tree, app.expanded_folders, current, clicked, 0);
   ui::end_region(ctx);
   if (clicked) {
-    const std::uint64_t revision = app.revision;
+    const std::uint64_t revision = app.document.revision();
     open_file(app, *clicked);
     // Opened at once (not failed, not waiting for the unsaved-changes modal):
     // the user clicked to write in it.
-    if (app.revision != revision) app.editor_takes_keyboard = true;
+    if (app.document.revision() != revision) app.editor_takes_keyboard = true;
   }
 }
 

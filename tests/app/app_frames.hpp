@@ -13,6 +13,7 @@
 #include "model/app.hpp"
 #include "ui/context.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "documents/initial_app.hpp"
 #include "documents/text_edits.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
@@ -26,7 +27,7 @@ class AppFrames {
  public:
   // As the program starts: the icons registered, the application state built.
   explicit AppFrames(platform::Hooks hooks = {}, ImVec2 display_size = {1180, 780})
-      : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()), ctx(display_size) {
+      : hooks_(with_temp_folders(std::move(hooks), dir_)), app(initial_app()), ctx(display_size) {
     register_icons(ctx);
     // Each frame waits for the Markdown worker, so what a frame shows never
     // depends on how fast the machine is.

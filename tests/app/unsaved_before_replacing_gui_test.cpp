@@ -91,14 +91,14 @@ class UnsavedBeforeReplacing : public ::testing::Test {
   void expect_done(const Command& c) {
     EXPECT_EQ(test::open_modal(), nullptr);
     EXPECT_FALSE(f.app.pending_command);
-    EXPECT_EQ(f.app.document, c.document);
+    EXPECT_EQ(f.app.document.text(), c.document);
     EXPECT_EQ(f.app.current_file, c.file);
     EXPECT_FALSE(f.app.dirty);
   }
   void expect_kept() {
     EXPECT_EQ(test::open_modal(), nullptr);
     EXPECT_FALSE(f.app.pending_command);
-    EXPECT_EQ(f.app.document, "typed A text");
+    EXPECT_EQ(f.app.document.text(), "typed A text");
     EXPECT_EQ(f.app.current_file, a);
     EXPECT_TRUE(f.app.dirty);
     EXPECT_EQ(test::read_file(a), "A text");
@@ -208,13 +208,13 @@ TEST_F(UnsavedBeforeReplacing, SaveOfAnUntitledDocumentStopsWhenItDoesNotGoThrou
     ASSERT_TRUE(test::click_pill(f, f.app.palette.accent, 0));
     EXPECT_EQ(dialogs, std::vector<std::string>{"save"});
     EXPECT_NE(test::open_modal(), nullptr);
-    EXPECT_EQ(f.app.document, "typed A text");
+    EXPECT_EQ(f.app.document.text(), "typed A text");
     EXPECT_TRUE(f.app.dirty);
     save_answer = docs;  // a folder: the write fails
     ASSERT_TRUE(test::click_pill(f, f.app.palette.accent, 0));
     EXPECT_EQ(f.app.status.kind, StatusMessage::SaveFailed);
     EXPECT_NE(test::open_modal(), nullptr);
-    EXPECT_EQ(f.app.document, "typed A text");
+    EXPECT_EQ(f.app.document.text(), "typed A text");
     save_answer = docs / "kept.md";
     ASSERT_TRUE(test::click_pill(f, f.app.palette.accent, 0));
     EXPECT_EQ(test::read_file(docs / "kept.md"), "typed A text");
@@ -232,7 +232,7 @@ TEST_F(UnsavedBeforeReplacing, AfterAClickInTheFilePanelTheEditorHasTheKeyboard)
   ASSERT_EQ(f.app.current_file, b);
   f.ctx.input().chars.push_back(U'x');
   settle();
-  EXPECT_EQ(f.app.document, "xB text");
+  EXPECT_EQ(f.app.document.text(), "xB text");
 
   make_unsaved();
   f.click(shown_at("a.md", 780));
@@ -241,7 +241,7 @@ TEST_F(UnsavedBeforeReplacing, AfterAClickInTheFilePanelTheEditorHasTheKeyboard)
   ASSERT_EQ(f.app.current_file, a);
   f.ctx.input().chars.push_back(U'y');
   settle();
-  EXPECT_EQ(f.app.document, "yA text");
+  EXPECT_EQ(f.app.document.text(), "yA text");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(OpenAfterAnInterruptedSave, SaysWhereTheCopyOfTheOldTextIs) {
   EXPECT_TRUE(test::read_file(copy) == old_text);
   open_file(app, folder / "b.md");  // the same file by its other name
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::SaveCopyFound, path_text(copy)}));
-  EXPECT_EQ(app.document, "fixed by hand");
+  EXPECT_EQ(app.document.text(), "fixed by hand");
   // Once the user has dealt with the copy, opening says no more.
   fs::remove(copy);
   open_file(app, path);

@@ -42,7 +42,7 @@ std::uint64_t parsed_cells(std::string_view text) {
 
 std::size_t tables_in(const std::vector<Block>& blocks) {
   std::size_t n = 0;
-  for (const Block& block : blocks) n += std::holds_alternative<Block::Table>(block.value);
+  for (const Block& block : blocks) n += std::holds_alternative<TableBlock>(block.value);
   return n;
 }
 
@@ -155,12 +155,12 @@ TEST(TableLimit, RealTablesKeepTheExactModel) {
   EXPECT_FALSE(tables_over_limit(text));
   const std::vector<Block> blocks = build_preview(text);
   ASSERT_EQ(tables_in(blocks), 5001u);
-  const auto& big = std::get<Block::Table>(blocks[1].value);
+  const auto& big = std::get<TableBlock>(blocks[1].value);
   ASSERT_EQ(big.rows(), 2001u);
   EXPECT_EQ(big.cell(0, 19), "h19");
   EXPECT_EQ(big.cell(2000, 19), std::to_string(1999 * 20 + 19));
-  const auto& small = std::get<Block::Table>(blocks.back().value);
-  EXPECT_EQ(small, Block::Table({{"a", "b"}, {"1", ""}}));
+  const auto& small = std::get<TableBlock>(blocks.back().value);
+  EXPECT_EQ(small, TableBlock({{"a", "b"}, {"1", ""}}));
 }
 
 TEST(TableLimit, TheHtmlExportFollowsTheSameRule) {
@@ -175,22 +175,22 @@ TEST(TableLimit, TheHtmlExportFollowsTheSameRule) {
 TEST(TableLimit, TheStatusSaysSoOnceWhenTheTablesBecomeText) {
   App app;
   app.status = StatusMessage{StatusMessage::Opened, "a.md"};
-  app.document = padded_table(3, 3);
+  app.document.replace(padded_table(3, 3));
   note_table_limit(app);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "a.md"}));
-  app.document = padded_table(1000, 10000);
+  app.document.replace(padded_table(1000, 10000));
   note_table_limit(app);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
   // Still too large after a save: the save's message stays.
   app.status = StatusMessage{StatusMessage::Saved, "a.md"};
-  app.document += "y\n";
+  app.document.splice(app.document.size(), 0, "y\n");
   note_table_limit(app);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Saved, "a.md"}));
   // Back below the limit, then over it again.
-  app.document = padded_table(3, 3);
+  app.document.replace(padded_table(3, 3));
   note_table_limit(app);
   EXPECT_EQ(app.status.kind, StatusMessage::Saved);
-  app.document = padded_table(1000, 10000);
+  app.document.replace(padded_table(1000, 10000));
   note_table_limit(app);
   EXPECT_EQ(app.status.kind, StatusMessage::TablesTooLarge);
 }

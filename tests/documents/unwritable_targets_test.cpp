@@ -42,7 +42,7 @@ StatusMessage with_dialog(const fs::path& target, void (*command)(App&)) {
                       .save_file_dialog = [target](const platform::FileFilter&,
                                                    std::string_view) { return std::optional<fs::path>(target); }});
   App app;
-  app.document = "new text";
+  app.document.replace("new text");
   app.dirty = true;
   command(app);
   return app.status;

@@ -269,7 +269,7 @@ TEST_F(FilePanel, AFileClickInASubFolderOpensItAndMakesTheFolderTheRoot) {
   settle();
   f.click(row_of("x.md"));
   EXPECT_EQ(f.app.current_file, file);
-  EXPECT_EQ(f.app.document, "# x\n");
+  EXPECT_EQ(f.app.document.text(), "# x\n");
   EXPECT_EQ(f.app.folder, dir.path() / "notes");
   ASSERT_EQ(f.app.file_tree.size(), 1u);
   EXPECT_EQ(f.app.file_tree[0].name, "x.md");
@@ -288,7 +288,7 @@ TEST_F(FilePanel, AFileClickKeepsUnsavedText) {
   f.click(row_of("x.md"));  // asks first, with nothing saved yet
   EXPECT_EQ(saves, 0);
   EXPECT_EQ(f.app.pending_command, (PendingCommand{PendingCommand::Open, file}));
-  EXPECT_EQ(f.app.document, "a typed paragraph");
+  EXPECT_EQ(f.app.document.text(), "a typed paragraph");
   EXPECT_TRUE(f.app.dirty);
   EXPECT_FALSE(f.app.current_file);
 }
