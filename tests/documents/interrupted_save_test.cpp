@@ -28,7 +28,10 @@ TEST(OpenAfterAnInterruptedSave, SaysWhereTheCopyOfTheOldTextIs) {
     test::finished(child);
     const std::string now = test::read_file(path);
     mixed = now != old_text && now != test::text_of(8 << 20, 'A');
-    if (!mixed) test::put(path, old_text);
+    if (mixed) break;
+    // A kill after the whole new text was in leaves a copy too: not this case.
+    while (const auto left = platform::interrupted_save_copy(path)) fs::remove(*left);
+    test::put(path, old_text);
   }
   ASSERT_TRUE(mixed) << "no save was caught while it overwrote the file";
 
