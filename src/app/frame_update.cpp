@@ -162,11 +162,12 @@ void apply_theme_font_and_size(App& app, ui::Context& ctx) {
 
 }  // namespace
 
-void update(App& app, MarkdownStep& markdown, ui::Context& ctx) {
+void update(App& app, MarkdownStep& markdown, FolderScanner& folders, ui::Context& ctx) {
   const Labels& labels = labels_for(app.settings.language);
   run_shortcuts(app, ctx, labels);
   apply_theme_font_and_size(app, ctx);
   markdown_step(app, markdown, ctx);
+  folder_scan_step(app, folders);
   const Palette palette = app.palette;
 
   ui::begin_top_panel(ctx, kTopBarId, {kTopBarMargin, to_imgui(palette.surface)});

@@ -4,6 +4,7 @@
 #include "model/app.hpp"
 #include "ui/context.hpp"
 #include "ui/side_panels.hpp"
+#include "documents/folder_scanner.hpp"
 #include "app/markdown_step.hpp"
 
 namespace ondrel {
@@ -20,6 +21,6 @@ ui::SidePanelOptions file_panel_options(const Palette& palette);
 ui::SidePanelOptions outline_panel_options(const Palette& palette);
 ui::SidePanelOptions preview_panel_options(const Palette& palette);
 
-void update(App& app, MarkdownStep& markdown, ui::Context& ctx);
+void update(App& app, MarkdownStep& markdown, FolderScanner& folders, ui::Context& ctx);
 
 }  // namespace ondrel

@@ -8,6 +8,7 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/export_page.cpp
   src/documents/exports.cpp
   src/documents/folder_scan.cpp
+  src/documents/folder_scanner.cpp
   src/documents/incremental_markdown.cpp
   src/documents/initial_app.cpp
   src/documents/links.cpp

@@ -135,7 +135,7 @@ struct OutlineEntry {
 };
 
 struct FileNode {
-  std::string name;  // last path component, invalid characters as U+FFFD
+  std::string name;  // last path component, invalid and control characters as U+FFFD
   std::filesystem::path path;
   std::vector<FileNode> children;  // a folder's scanned contents, never empty
   bool is_dir = false;
@@ -162,6 +162,11 @@ struct App {
   std::optional<std::filesystem::path> current_file;
   std::optional<std::filesystem::path> folder;
   std::vector<FileNode> file_tree;
+  // A command that wants `folder` listed anew bumps `file_tree_wanted`; the
+  // folder scan answers it in a later frame, and `file_tree` then holds the
+  // listing of request `file_tree_listed`.
+  std::uint64_t file_tree_wanted = 0;
+  std::uint64_t file_tree_listed = 0;
   std::set<std::filesystem::path> expanded_folders;
   StatusMessage status;
   std::vector<Block> preview_blocks;

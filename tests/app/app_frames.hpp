@@ -32,6 +32,7 @@ class AppFrames {
     // Each frame waits for the Markdown worker, so what a frame shows never
     // depends on how fast the machine is.
     markdown.wait_seconds = std::numeric_limits<double>::infinity();
+    folders.step_wait = std::chrono::nanoseconds::max();  // and for the folder scan
   }
 
   void frame(float dt = 1.0f / 60.0f) {
@@ -40,7 +41,7 @@ class AppFrames {
     io.MouseDown[0] = mouse_down;
     if (wheel != 0) io.MouseWheel = wheel;
     ctx.begin_frame(dt);
-    update(app, markdown, ctx);
+    update(app, markdown, folders, ctx);
     ctx.end_frame();
     // The shell ends its loop after such a frame.
     if (ctx.window_should_close()) window_closed = true;
@@ -75,6 +76,7 @@ class AppFrames {
   App app;
   ui::Context ctx;
   MarkdownStep markdown;  // after ctx: its worker wakes the context
+  FolderScanner folders{ctx.repaint_from_any_thread()};
   ImVec2 mouse{-1000, -1000};
   bool mouse_down = false;
   float wheel = 0;  // while not 0, the wheel turns by this every frame
