@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/platform.hpp"
 #include "documents/document_files.hpp"
@@ -35,34 +36,62 @@ std::optional<std::string> read_to_open(App& app, const std::filesystem::path& p
   return std::nullopt;
 }
 
-}  // namespace
-
-void new_document(App& app) {
-  if (app.dirty) {
-    save_document(app);
-    if (app.dirty) return;
-  }
+void start_new_document(App& app) {
   replace_document(app, {});
   app.current_file.reset();
   app.status = StatusMessage{StatusMessage::NewDocument, {}};
 }
 
+void open_text(App& app, const std::filesystem::path& path, std::string text) {
+  replace_document(app, std::move(text));
+  app.current_file = path;
+  show_folder_of(app, path);
+  // The text read may be part new, part old: the user must learn where the rest is.
+  if (const std::optional<std::filesystem::path> copy = platform::interrupted_save_copy(path)) {
+    app.status = StatusMessage{StatusMessage::SaveCopyFound, path_text(*copy)};
+  } else {
+    app.status = StatusMessage{StatusMessage::Opened, display_name(path)};
+  }
+}
+
+void run_pending(App& app) {
+  const std::optional<PendingCommand> command = std::exchange(app.pending_command, std::nullopt);
+  if (!command) return;
+  if (command->kind == PendingCommand::New) {
+    start_new_document(app);
+  } else if (std::optional<std::string> text = read_to_open(app, command->path)) {
+    // Read again: the save may have written this very file.
+    open_text(app, command->path, std::move(*text));
+  }
+}
+
+}  // namespace
+
+void new_document(App& app) {
+  if (app.dirty) {
+    app.pending_command = PendingCommand{PendingCommand::New, {}};
+    return;
+  }
+  start_new_document(app);
+}
+
 void open_file(App& app, const std::filesystem::path& path) {
-  // Read first: a file that cannot be opened costs no save.
+  // Read first: a file that cannot be opened costs no question.
   std::optional<std::string> text = read_to_open(app, path);
   if (!text) return;
   if (app.dirty) {
-    save_document(app);
-    if (app.dirty) return;
-    // The save may have written this very file.
-    text = read_to_open(app, path);
-    if (!text) return;
+    app.pending_command = PendingCommand{PendingCommand::Open, path};
+    return;
   }
-  replace_document(app, std::move(*text));
-  app.current_file = path;
-  show_folder_of(app, path);
-  app.status = StatusMessage{StatusMessage::Opened, display_name(path)};
+  open_text(app, path, std::move(*text));
 }
+
+void save_then_run_pending(App& app) {
+  save_document(app);
+  if (!app.dirty) run_pending(app);
+}
+
+void discard_and_run_pending(App& app) { run_pending(app); }
 
 void open_with_dialog(App& app) {
   const platform::DialogAnswer answer = platform::open_file_dialog(markdown_filter());

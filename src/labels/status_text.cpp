@@ -10,6 +10,7 @@ label::Id status_label(StatusMessage::Kind kind) {
     case StatusMessage::Ready: return label::kStatusReady;
     case StatusMessage::NewDocument: return label::kStatusNewDocument;
     case StatusMessage::Opened: return label::kStatusOpened;
+    case StatusMessage::SaveCopyFound: return label::kStatusSaveCopyFound;
     case StatusMessage::OpenFailed: return label::kStatusOpenFailed;
     case StatusMessage::Saved: return label::kStatusSaved;
     case StatusMessage::SaveFailed: return label::kStatusSaveFailed;

@@ -56,6 +56,7 @@ struct StatusMessage {
     Ready,
     NewDocument,
     Opened,
+    SaveCopyFound,  // opened; an unfinished save of the file left a copy of its old text
     OpenFailed,
     Saved,
     SaveFailed,
@@ -141,6 +142,15 @@ struct FileNode {
   bool operator==(const FileNode&) const = default;
 };
 
+// New or Open (from the dialog or the file panel), held back while the
+// unsaved-changes modal asks what becomes of the unsaved text first.
+struct PendingCommand {
+  enum Kind : std::uint8_t { New, Open };
+  Kind kind = New;
+  std::filesystem::path path;  // the file Open opens
+  bool operator==(const PendingCommand&) const = default;
+};
+
 struct App {
   Settings settings;
   // Changed through `replace_document` and `splice_document`
@@ -172,6 +182,8 @@ struct App {
   std::optional<std::string> applied_font_family;
   bool settings_open = false;
   bool close_dialog_open = false;
+  // Shown in the unsaved-changes modal, with the command's wording, while set.
+  std::optional<PendingCommand> pending_command;
   // What the editor takes over when it is next drawn, then clears: a document
   // command replaced the document, so its undo history starts anew (an undo
   // would bring the old text back under the new file's name); an editing

@@ -164,7 +164,13 @@ void file_tree_body(ui::Context& ctx, App& app) {
   draw_tree(ctx, app.palette, app.file_tree, app.expanded_folders, current, clicked, 0);
   ui::end_region(ctx);
   // Only once the rows are drawn: opening a file may replace the tree.
-  if (clicked) open_file(app, *clicked);
+  if (clicked) {
+    const std::uint64_t revision = app.document.revision();
+    open_file(app, *clicked);
+    // Opened at once (not failed, not waiting for the unsaved-changes modal):
+    // the user clicked to write in it.
+    if (app.document.revision() != revision) app.editor_takes_keyboard = true;
+  }
 }
 
 void file_panel_header(ui::Context& ctx, App& app) {

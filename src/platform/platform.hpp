@@ -173,11 +173,25 @@ std::optional<IoError> create_folders(const fs::path& folder);
 // be. The file is written in place instead when a rename would do harm: it
 // has several hard links (a rename would split it from its other names), its
 // owner or group could not be kept, or its folder forbids the temporary file.
-// Written in place, the file first grows to the new length and is cut to it
-// only after the new bytes are in, so a full disk or a size limit leaves the
-// old contents whole. A pipe or a device is refused ("not a regular file").
-// Temporary files that unfinished saves left in the folder are removed.
+// Written in place, a whole copy of the old contents is kept first, synced,
+// beside the file ("NAME.ondrel-backup", numbered when that is taken) or,
+// where the folder forbids it, in the state folder; the copy goes once the
+// new bytes are synced, and stays when the write fails after the first old
+// byte changed or never finishes (see interrupted_save_copy). When no copy
+// can be made anywhere, or the old contents cannot be read, nothing is
+// written and the copy's error is reported. The file also first grows to the
+// new length and is cut to it only after the new bytes are in, so a full
+// disk or a size limit leaves the old contents whole. A pipe or a device is
+// refused ("not a regular file"). Temporary files that unfinished saves of
+// the program left are removed: only those the program noted as its own in
+// the state folder, never a copy of old contents nor any other file.
 std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes);
+// The copy of the old contents that a save writing `path` in place kept and
+// never removed, because the save was cut short or failed part-way: the
+// file may hold part new, part old text. None when there is no such copy,
+// when a save at work holds it, or when it holds the same bytes as the file
+// (the save stopped before the file changed; the copy is removed then).
+std::optional<fs::path> interrupted_save_copy(const fs::path& path);
 
 // --- test seam ---
 

@@ -1,5 +1,4 @@
 // What the platform layer does the same on every system.
-#include <algorithm>
 #include <atomic>
 
 #include "text/utf8.hpp"
@@ -58,13 +57,6 @@ DialogAnswer choose_folder_dialog() {
 void open_url(const std::string& url) {
   if (const Hooks* h = current_hooks(); h && h->open_url) return h->open_url(url);
   return system_open_url(url);
-}
-
-bool is_save_temp_name(std::string_view name) {
-  if (!name.starts_with(kSaveTempPrefix)) return false;
-  const std::string_view digits = name.substr(kSaveTempPrefix.size());
-  return !digits.empty() && digits.size() <= 9 &&
-         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 Result<std::string> read_text_file(const fs::path& path) {

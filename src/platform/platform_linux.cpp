@@ -15,12 +15,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
+#include <utility>
 
 #include "platform/file_chooser_process.hpp"
 #include "platform/file_chooser_protocol.hpp"
 #include "platform/platform.hpp"
 #include "platform/platform_system.hpp"
+#include "platform/save_notes.hpp"
 
 namespace ondrel::platform {
 
@@ -160,12 +161,10 @@ std::optional<IoError> undo_growth(int fd, std::size_t old_size, const IoError& 
 // system can set it aside without changing what the file holds), then the
 // file grows to the new length, which proves both room and size limit
 // before any old byte changes; only then are the old bytes overwritten and
-// the file cut to length.
-std::optional<IoError> overwrite_file(int fd, std::string_view bytes) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return errno_error(errno);
-  if (!S_ISREG(info.st_mode)) return not_a_regular_file();
-  const auto old_size = static_cast<std::size_t>(info.st_size);
+// the file cut to length. `old_bytes_changed` tells a failure that left
+// the old text whole from one that may not have.
+std::optional<IoError> overwrite_file(int fd, std::string_view bytes, std::size_t old_size, bool& old_bytes_changed) {
+  old_bytes_changed = false;
   if (!bytes.empty()) {
     int result;
     while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size()))) != 0 &&
@@ -179,6 +178,7 @@ std::optional<IoError> overwrite_file(int fd, std::string_view bytes) {
       return undo_growth(fd, old_size, *error);
     }
   }
+  old_bytes_changed = true;
   if (std::optional<IoError> error = write_all_at(fd, bytes.substr(0, std::min(old_size, bytes.size())), 0)) {
     return error;
   }
@@ -187,32 +187,22 @@ std::optional<IoError> overwrite_file(int fd, std::string_view bytes) {
   return std::nullopt;
 }
 
-std::optional<IoError> write_in_place(const fs::path& path, std::string_view bytes) {
-  // Non-blocking, so a pipe put in the file's place cannot stall the open.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno_error(errno);
-  std::optional<IoError> error = overwrite_file(fd, bytes);
-  if (::close(fd) != 0 && !error) error = errno_error(errno);
-  return error;
+Result<std::string> read_all_at(int fd, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno_error(errno);
+    if (n == 0) break;  // cut shorter meanwhile: the copy holds what is there
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
-// Removes the temporary files that saves which never finished (the program
-// was killed, the machine went down) left in `folder`. A save at work holds
-// its file locked, so only the abandoned ones go. Best effort.
-void remove_abandoned_temps(const fs::path& folder) {
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::path& path = it->path();
-    if (!is_save_temp_name(path.filename().native())) continue;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      ::unlink(path.c_str());
-    }
-    ::close(fd);
-  }
+FileIdentity identity_of(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 void sync_folder(const fs::path& folder) {
@@ -221,6 +211,92 @@ void sync_folder(const fs::path& folder) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+// The whole old text, synced, in a file of its own, held locked until the
+// save is done with it.
+class OldTextCopy {
+ public:
+  OldTextCopy(const OldTextCopy&) = delete;
+  OldTextCopy& operator=(const OldTextCopy&) = delete;
+  OldTextCopy(OldTextCopy&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), note_(std::move(other.note_)) {}
+  ~OldTextCopy() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Beside the target where its folder allows, else in the state folder.
+  static Result<OldTextCopy> make(const fs::path& target, const struct stat& info, std::string_view old_text) {
+    const std::string token = new_save_token();
+    IoError last = errno_error(EEXIST);
+    bool beside = true;
+    for (const fs::path& place : backup_places(target, token)) {
+      const bool in_state = place.parent_path() != target.parent_path();
+      if (!beside && !in_state) continue;
+      if (in_state) create_folders(place.parent_path());
+      // No more readable than the file, and readable by whoever made it.
+      const int fd = ::open(place.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            static_cast<mode_t>((info.st_mode & 0066) | 0600));
+      if (fd < 0) {
+        last = errno_error(errno);
+        // A taken name tries the next; anything else leaves the folder for the state folder.
+        if (errno != EEXIST) beside = false;
+        continue;
+      }
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      struct stat made {};
+      ::fstat(fd, &made);
+      OldTextCopy copy(fd, place, SaveNote(token, place, identity_of(made), identity_of(info), true));
+      std::optional<IoError> error = write_all(fd, old_text);
+      if (!error && ::fsync(fd) != 0) error = errno_error(errno);
+      if (!error) {
+        sync_folder(place.parent_path());
+        copy.note_.mark_copy_whole();
+        return copy;
+      }
+      copy.remove();
+      last = *error;
+      beside = false;  // a full disk here may have room in the state folder
+    }
+    return last;
+  }
+
+  // The file holds one whole text again.
+  void remove() {
+    remove_noted_file(path_);
+    note_.drop();
+  }
+
+ private:
+  OldTextCopy(int fd, fs::path path, SaveNote note) : fd_(fd), path_(std::move(path)), note_(std::move(note)) {}
+  int fd_;
+  fs::path path_;
+  SaveNote note_;
+};
+
+std::optional<IoError> write_in_place(const fs::path& path, std::string_view bytes) {
+  // Non-blocking, so a pipe put in the file's place cannot stall the open;
+  // for reading too, for the copy of the old text.
+  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno_error(errno);
+  std::optional<IoError> error;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = errno_error(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = not_a_regular_file();
+  } else if (Result<std::string> old_text = read_all_at(fd, static_cast<std::size_t>(info.st_size)); !old_text) {
+    error = old_text.error();
+  } else if (Result<OldTextCopy> copy = OldTextCopy::make(path, info, old_text.value()); !copy) {
+    error = copy.error();
+  } else {
+    bool old_bytes_changed = false;
+    error = overwrite_file(fd, bytes, old_text.value().size(), old_bytes_changed);
+    // A write that failed part-way may have left a mix: the copy stays.
+    if (!error || !old_bytes_changed) copy.value().remove();
+  }
+  if (::close(fd) != 0 && !error) error = errno_error(errno);
+  return error;
 }
 
 }  // namespace
@@ -337,6 +413,38 @@ std::optional<IoError> create_folders(const fs::path& folder) {
   return std::nullopt;
 }
 
+std::optional<FileIdentity> system_file_identity(const fs::path& path, bool follow_links) {
+  struct stat info {};
+  const int result = follow_links ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+  if (result != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return identity_of(info);
+}
+
+NotedFileState system_noted_file_state(const fs::path& path, const FileIdentity& noted) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? NotedFileState::Missing : NotedFileState::Other;
+  struct stat info {};
+  NotedFileState state = NotedFileState::Other;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && identity_of(info) == noted) {
+    // A save at work holds its files locked.
+    state = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? NotedFileState::Abandoned : NotedFileState::Held;
+  }
+  ::close(fd);
+  return state;
+}
+
+std::optional<IoError> system_write_new_file(const fs::path& path, std::string_view bytes, bool sync) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno_error(errno);
+  std::optional<IoError> error = write_all(fd, bytes);
+  if (!error && sync && ::fsync(fd) != 0) error = errno_error(errno);
+  if (::close(fd) != 0 && !error) error = errno_error(errno);
+  if (error) ::unlink(path.c_str());
+  return error;
+}
+
+void system_sync_folder(const fs::path& folder) { sync_folder(folder); }
+
 std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes) {
   const Result<fs::path> resolved = resolve_links(path);
   if (!resolved) return resolved.error();
@@ -354,17 +462,16 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   // permissions are what the user set, so they decide, as for a direct write.
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno_error(errno);
   const fs::path folder = target.parent_path();
-  remove_abandoned_temps(folder);
+  remove_abandoned_saves();
   // Renaming over a file with other hard links would split it from them.
   if (exists && existing.st_nlink > 1) return write_in_place(target, bytes);
 
-  std::random_device seed;
-  std::mt19937_64 random(seed());
+  std::string token;
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    // Short: the target's own name may already be near the length limit.
-    temp = folder / (std::string(kSaveTempPrefix) + std::to_string(random() % 1000000000));
+    token = new_save_token();
+    temp = save_temp_path(folder, token);
     // 0666 lets the user's umask decide, as for any new file.
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno == EEXIST) continue;
@@ -373,18 +480,20 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
     return errno_error(errno);
   }
   if (fd < 0) return errno_error(EEXIST);
-  // Held until the file is closed: a save in this folder meanwhile leaves it be.
+  // Held until the file is closed: a save meanwhile leaves it be.
   ::flock(fd, LOCK_EX | LOCK_NB);
+  struct stat made {};
+  const bool made_known = ::fstat(fd, &made) == 0;
+  SaveNote note(token, temp, identity_of(made), exists ? identity_of(existing) : FileIdentity{}, false);
 
   if (exists) {
-    struct stat made {};
-    const bool same_owner =
-        ::fstat(fd, &made) == 0 && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
+    const bool same_owner = made_known && made.st_uid == existing.st_uid && made.st_gid == existing.st_gid;
     // Only root may give a file away: the replacement would change the
     // file's owner or group, so the file is written where it is instead.
     if (!same_owner && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
       ::unlink(temp.c_str());
       ::close(fd);
+      note.drop();
       return write_in_place(target, bytes);
     }
   }
@@ -397,6 +506,7 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   // Closed only now, so the lock lasts until the name is gone; after fsync
   // and the rename a failed close loses nothing.
   ::close(fd);
+  note.drop();
   if (error) return error;
   sync_folder(folder);
   return std::nullopt;

@@ -22,11 +22,8 @@ void system_open_url(const std::string& url);
 // whole file answers.
 inline IoError not_a_regular_file() { return IoError{"not a regular file"}; }
 
-// The temporary files a save writes beside its target are named this
-// prefix followed by digits.
+// The temporary file a save writes beside its target is named this prefix
+// followed by a token of its own (platform/save_notes.hpp).
 inline constexpr std::string_view kSaveTempPrefix = ".ondrel-save-";
-// A file name of that form, left behind by a save that never finished when
-// no save holds it any more.
-bool is_save_temp_name(std::string_view name);
 
 }  // namespace ondrel::platform

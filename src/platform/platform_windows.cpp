@@ -17,13 +17,13 @@
 #include <shobjidl.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "platform/platform_windows.hpp"
 #include "text/utf8.hpp"
 #include "platform/platform.hpp"
 #include "platform/platform_system.hpp"
+#include "platform/save_notes.hpp"
 
 namespace ondrel::platform {
 
@@ -291,20 +291,28 @@ std::optional<IoError> set_length(HANDLE file, std::size_t length) {
   return std::nullopt;
 }
 
+FileIdentity identity_of(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return {};
+  return {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 // Through an open handle with write access, so that no failure can cut the
 // file short: it first grows to the new length, which proves the room on
 // the disk before any old byte changes (a failure there puts the old length
 // back); only then are the old bytes overwritten and the file cut to length.
-std::optional<IoError> write_in_place(Handle& file, std::string_view bytes) {
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) return last_error();
-  const auto old_size = static_cast<std::size_t>(size.QuadPart);
+// `old_bytes_changed` tells a failure that left the old text whole from one
+// that may not have.
+std::optional<IoError> overwrite_file(Handle& file, std::string_view bytes, std::size_t old_size,
+                                      bool& old_bytes_changed) {
+  old_bytes_changed = false;
   if (bytes.size() > old_size) {
     if (std::optional<IoError> error = write_at(file.get(), bytes.substr(old_size), old_size)) {
       set_length(file.get(), old_size);
       return error;
     }
   }
+  old_bytes_changed = true;
   if (std::optional<IoError> error = write_at(file.get(), bytes.substr(0, std::min(old_size, bytes.size())), 0)) {
     return error;
   }
@@ -316,20 +324,64 @@ std::optional<IoError> write_in_place(Handle& file, std::string_view bytes) {
   return std::nullopt;
 }
 
-// Removes the temporary files that saves which never finished left in
-// `folder`. A save at work keeps its file open without sharing, so it
-// cannot be deleted: only the abandoned ones go. Best effort.
-void remove_abandoned_temps(const fs::path& folder) {
-  WIN32_FIND_DATAW found{};
-  const fs::path pattern = folder / (widen(kSaveTempPrefix) + L"*");
-  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-    if (!is_save_temp_name(narrow(found.cFileName))) continue;
-    DeleteFileW((folder / found.cFileName).c_str());
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+// The whole old text, flushed, in a file of its own, kept open without
+// sharing writes or deletion until the save is done with it.
+struct OldTextCopy {
+  Handle file;
+  fs::path path;
+  SaveNote note;
+
+  void remove() {
+    file.close();
+    remove_noted_file(path);
+    note.drop();
+  }
+};
+
+// Beside the target where its folder allows, else in the state folder.
+std::optional<IoError> make_copy(const fs::path& target, HANDLE existing, std::string_view old_text,
+                                 OldTextCopy& copy) {
+  const std::string token = new_save_token();
+  IoError last = win_error(ERROR_FILE_EXISTS);
+  bool beside = true;
+  for (const fs::path& place : backup_places(target, token)) {
+    const bool in_state = place.parent_path() != target.parent_path();
+    if (!beside && !in_state) continue;
+    if (in_state) create_folders(place.parent_path());
+    copy.file.reset(CreateFileW(place.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!copy.file) {
+      const DWORD code = GetLastError();
+      last = win_error(code);
+      // A taken name tries the next; anything else leaves the folder for the state folder.
+      if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) beside = false;
+      continue;
+    }
+    copy.path = place;
+    copy.note = SaveNote(token, place, identity_of(copy.file.get()), identity_of(existing), true);
+    std::optional<IoError> error = write_all(copy.file.get(), old_text);
+    if (!error && !FlushFileBuffers(copy.file.get())) error = last_error();
+    if (!error) {
+      copy.note.mark_copy_whole();
+      return std::nullopt;
+    }
+    copy.remove();
+    last = *error;
+    beside = false;  // a full disk here may have room in the state folder
+  }
+  return last;
+}
+
+std::optional<IoError> write_in_place(Handle& file, const fs::path& target, std::string_view bytes) {
+  const Result<std::string> old_text = read_binary_file(target);
+  if (!old_text) return old_text.error();
+  OldTextCopy copy;
+  if (std::optional<IoError> error = make_copy(target, file.get(), old_text.value(), copy)) return error;
+  bool old_bytes_changed = false;
+  std::optional<IoError> error = overwrite_file(file, bytes, old_text.value().size(), old_bytes_changed);
+  // A write that failed part-way may have left a mix: the copy stays.
+  if (!error || !old_bytes_changed) copy.remove();
+  return error;
 }
 
 // Attributes a replaced file carries over; read-only never gets this far.
@@ -480,6 +532,47 @@ std::optional<IoError> create_folders(const fs::path& folder) {
   return create_folder_chain(folder);
 }
 
+std::optional<FileIdentity> system_file_identity(const fs::path& path, bool follow_links) {
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  Handle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, flags, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return std::nullopt;
+  return identity_of(file.get());
+}
+
+NotedFileState system_noted_file_state(const fs::path& path, const FileIdentity& noted) {
+  // A save at work keeps its files open without sharing writes: an open
+  // that shares nothing fails then.
+  Handle file(
+      CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return NotedFileState::Missing;
+    return code == ERROR_SHARING_VIOLATION ? NotedFileState::Held : NotedFileState::Other;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.get(), &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return NotedFileState::Other;
+  }
+  return identity_of(file.get()) == noted ? NotedFileState::Abandoned : NotedFileState::Other;
+}
+
+std::optional<IoError> system_write_new_file(const fs::path& path, std::string_view bytes, bool sync) {
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return last_error();
+  std::optional<IoError> error = write_all(file.get(), bytes);
+  if (!error && sync && !FlushFileBuffers(file.get())) error = last_error();
+  if (!file.close() && !error) error = last_error();
+  if (error) DeleteFileW(path.c_str());
+  return error;
+}
+
+// Windows writes a folder's entries through with the file that is flushed.
+void system_sync_folder(const fs::path&) {}
+
 std::optional<IoError> write_file_replacing(const fs::path& path, std::string_view bytes) {
   const fs::path target = resolve_links(path);
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
@@ -498,42 +591,43 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
     // A device or a pipe is no document, and a rename would put a file in its place.
     if (GetFileType(existing.get()) != FILE_TYPE_DISK) return not_a_regular_file();
   }
-  remove_abandoned_temps(target.parent_path());
+  remove_abandoned_saves();
   if (existing) {
     // Renaming over a file with other hard links would split it from them.
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileInformationByHandle(existing.get(), &info) && info.nNumberOfLinks > 1) {
-      return write_in_place(existing, bytes);
+      return write_in_place(existing, target, bytes);
     }
   }
 
   // The new file starts with the old one's attributes (hidden, system...).
   const DWORD kept = exists ? attributes.dwFileAttributes & kKeptAttributes : 0;
   const fs::path folder = target.parent_path();
-  std::random_device seed;
-  std::mt19937_64 random(seed());
+  std::string token;
   fs::path temp;
   Handle file;
   for (int attempt = 0; attempt < 16 && !file; ++attempt) {
-    // Short: the target's own name may already be near the length limit.
-    temp = folder / (widen(kSaveTempPrefix) + std::to_wstring(random() % 1000000000));
+    token = new_save_token();
+    temp = save_temp_path(folder, token);
     file.reset(CreateFileW(temp.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC, 0, nullptr, CREATE_NEW,
                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) break;
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
     // A folder that forbids new files may still let the file itself be written.
-    if (existing) return write_in_place(existing, bytes);
+    if (existing) return write_in_place(existing, target, bytes);
     return win_error(code);
   }
   if (!file) return win_error(ERROR_FILE_EXISTS);
+  SaveNote note(token, temp, identity_of(file.get()), existing ? identity_of(existing.get()) : FileIdentity{}, false);
 
   // A new file would belong to us; one that belongs to someone else keeps
   // its owner by being written in place.
   if (existing && !same_owner(existing.get(), file.get())) {
     file.close();
     DeleteFileW(temp.c_str());
-    return write_in_place(existing, bytes);
+    note.drop();
+    return write_in_place(existing, target, bytes);
   }
 
   std::optional<IoError> error = write_all(file.get(), bytes);
@@ -545,11 +639,9 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   if (!error && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = last_error();
   }
-  if (error) {
-    DeleteFileW(temp.c_str());
-    return error;
-  }
-  return std::nullopt;
+  if (error) DeleteFileW(temp.c_str());
+  note.drop();
+  return error;
 }
 
 void* load_library(std::string_view name, int version) {

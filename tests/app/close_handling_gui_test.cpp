@@ -10,30 +10,14 @@
 #include "ui/test_probe_ranges.hpp"
 #include "widgets/color.hpp"
 #include "app/app_frames.hpp"
+#include "app/modal_clicks.hpp"
 
 namespace ondrel {
 namespace {
 
 using test::AppFrames;
 
-ImGuiWindow* open_modal() { return ImGui::GetTopMostPopupModal(); }
-
-// Clicks the pill of `fill` with index `which` (left to right) inside the modal.
-void click_pill(AppFrames& f, Color32 fill, int which) {
-  ImGuiWindow* modal = open_modal();
-  ASSERT_NE(modal, nullptr);
-  const std::vector<ImRect> pills = ui::test::color_blobs(to_imgui(fill), modal->Rect());
-  ASSERT_GT(static_cast<int>(pills.size()), which);
-  f.mouse = pills[which].GetCenter();
-  f.frame();
-  f.mouse_down = true;
-  f.frame();
-  f.mouse_down = false;
-  f.frame();
-  f.mouse = {-1000, -1000};  // away again: hovered pills change colour
-  f.frame();
-  f.frame();
-}
+using test::open_modal;
 
 class CloseHandling : public ::testing::Test {
  protected:
@@ -105,7 +89,7 @@ TEST_F(CloseHandling, RefusedCloseShowsTheModalInTheSameFrame) {
 }
 
 TEST_F(CloseHandling, DiscardAndQuitClosesWithoutWriting) {
-  click_pill(f, f.app.palette.surface_alt, 0);
+  ASSERT_TRUE(test::click_pill(f, f.app.palette.surface_alt, 0));
   EXPECT_FALSE(f.app.dirty);
   EXPECT_FALSE(f.app.close_dialog_open);
   EXPECT_TRUE(f.window_closed);
@@ -113,7 +97,7 @@ TEST_F(CloseHandling, DiscardAndQuitClosesWithoutWriting) {
 }
 
 TEST_F(CloseHandling, KeepEditingEscapeAndTheBackdropKeepTheDocument) {
-  click_pill(f, f.app.palette.surface_alt, 1);
+  ASSERT_TRUE(test::click_pill(f, f.app.palette.surface_alt, 1));
   EXPECT_FALSE(f.app.close_dialog_open);
   EXPECT_TRUE(f.app.dirty);
   EXPECT_FALSE(f.window_closed);
@@ -145,13 +129,13 @@ TEST_F(CloseHandling, KeepEditingEscapeAndTheBackdropKeepTheDocument) {
 
 TEST_F(CloseHandling, SaveAndQuitClosesOnlyWhenTheSaveWentThrough) {
   save_answer = std::nullopt;  // the save dialog is cancelled
-  click_pill(f, f.app.palette.accent, 0);
+  ASSERT_TRUE(test::click_pill(f, f.app.palette.accent, 0));
   EXPECT_TRUE(f.app.close_dialog_open);
   EXPECT_TRUE(f.app.dirty);
   EXPECT_FALSE(f.window_closed);
 
   save_answer = f.dir().path() / "kept.md";
-  click_pill(f, f.app.palette.accent, 0);
+  ASSERT_TRUE(test::click_pill(f, f.app.palette.accent, 0));
   EXPECT_FALSE(f.app.dirty);
   EXPECT_FALSE(f.app.close_dialog_open);
   EXPECT_TRUE(f.window_closed);

@@ -135,70 +135,103 @@ TEST_F(DocumentCommands, OpenWithDialogAsksForMarkdownAndOpensTheAnswer) {
   EXPECT_EQ(app.status.kind, StatusMessage::JumpTo);
 
   answer = dir.write("a.md", "A");
-  save_answer = dir.path() / "kept.md";
+  app.dirty = false;
   open_with_dialog(app);
   EXPECT_EQ(app.document.text(), "A");
   EXPECT_EQ(app.current_file, answer);
 }
 
-// Unsaved text is never thrown away: Open saves it first, as New does.
-TEST_F(DocumentCommands, OpenSavesUnsavedTextToItsFileFirst) {
+// Unsaved text is never replaced unasked: Open waits for the modal's answer.
+TEST_F(DocumentCommands, OpenWithUnsavedTextWaitsThenSavesToItsFileFirst) {
   const auto current = dir.write("doc.md", "old");
   const auto other = dir.write("other.md", "other text");
   app.current_file = current;
+  auto before = snapshot();
   open_file(app, other);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(app.pending_command, (PendingCommand{PendingCommand::Open, other}));
+  EXPECT_EQ(test::read_file(current), "old");
+  save_then_run_pending(app);
   EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(test::read_file(current), "unsaved text\r\n");
   EXPECT_EQ(app.document.text(), "other text");
   EXPECT_EQ(app.current_file, other);
   EXPECT_FALSE(app.dirty);
+  EXPECT_FALSE(app.pending_command);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "other.md"}));
 }
 
-// The user who picks a file is asked where the unsaved text goes; the one
-// who cancels the open dialog is asked nothing more, and nothing is written.
-TEST_F(DocumentCommands, OpenAsksForTheFileBeforeItSaves) {
-  answer = dir.write("other.md", "other text");
-  save_answer = dir.path() / "kept.md";
-  open_with_dialog(app);
-  EXPECT_EQ(asked, (std::vector<std::string>{"open", "save"}));
-  EXPECT_EQ(test::read_file(*save_answer), "unsaved text\r\n");
+TEST_F(DocumentCommands, DiscardGoesOnWithoutWriting) {
+  const auto current = dir.write("doc.md", "old");
+  app.current_file = current;
+  open_file(app, dir.write("other.md", "other text"));
+  discard_and_run_pending(app);
   EXPECT_EQ(app.document.text(), "other text");
+  EXPECT_FALSE(app.dirty);
+  new_document(app);  // nothing unsaved: at once
+  EXPECT_FALSE(app.pending_command);
+  EXPECT_EQ(app.document.text(), "");
+  splice_document(app, 0, 0, "typed");
+  app.dirty = true;
+  new_document(app);
+  EXPECT_EQ(app.document.text(), "typed");
+  discard_and_run_pending(app);
+  EXPECT_EQ(app.document.text(), "");
+  EXPECT_EQ(app.status.kind, StatusMessage::NewDocument);
+  EXPECT_EQ(test::read_file(current), "old");
+  EXPECT_EQ(dialogs, 0);
+}
 
-  const auto current = *app.current_file;
-  splice_document(app, 0, 0, "more ");
-  answer.reset();
-  asked.clear();
+// The open dialog comes first; the one who cancels it is asked nothing.
+TEST_F(DocumentCommands, OpenAsksForTheFileBeforeTheQuestion) {
+  answer = dir.write("other.md", "other text");
   open_with_dialog(app);
   EXPECT_EQ(asked, (std::vector<std::string>{"open"}));
-  EXPECT_EQ(test::read_file(current), "other text");
+  EXPECT_EQ(app.pending_command, (PendingCommand{PendingCommand::Open, *answer}));
+  app.pending_command.reset();
+  answer.reset();
+  open_with_dialog(app);
+  EXPECT_FALSE(app.pending_command);
   EXPECT_TRUE(app.dirty);
 }
 
-TEST_F(DocumentCommands, OpenStopsWhenItsSaveIsCancelled) {
-  const auto other = dir.write("other.md", "other text");
-  const auto before = snapshot();
-  open_file(app, other);
-  EXPECT_EQ(asked, (std::vector<std::string>{"save"}));
-  EXPECT_EQ(snapshot(), before);  // a cancelled save says nothing either
-}
-
-TEST_F(DocumentCommands, OpenStopsWhenItsSaveFails) {
+// A save that leaves the text unsaved (cancelled, failed) goes no further.
+TEST_F(DocumentCommands, CommandsStopWhenTheirSaveDoesNotGoThrough) {
   fs::create_directory(dir.path() / "a-folder");
-  app.current_file = dir.path() / "a-folder";
-  open_file(app, dir.write("other.md", "other text"));
-  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
-  EXPECT_TRUE(app.dirty);
-  EXPECT_EQ(app.current_file, dir.path() / "a-folder");
-  EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
-  EXPECT_FALSE(app.editor_history_reset);
+  const auto other = dir.write("other.md", "other text");
+  for (const bool untitled : {true, false}) {
+    for (const bool is_new : {true, false}) {
+      SCOPED_TRACE(std::string(untitled ? "untitled, " : "a folder as its file, ") + (is_new ? "New" : "Open"));
+      if (untitled) {
+        app.current_file.reset();
+      } else {
+        app.current_file = dir.path() / "a-folder";
+      }
+      if (is_new) {
+        new_document(app);
+      } else {
+        open_file(app, other);
+      }
+      const auto before = snapshot();
+      const auto pending = app.pending_command;
+      save_then_run_pending(app);
+      EXPECT_EQ(app.pending_command, pending);
+      auto after = snapshot();
+      if (!untitled) {
+        EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
+        after.status = before.status;
+      }
+      EXPECT_EQ(after, before);  // a cancelled save says nothing either
+    }
+  }
 }
 
-TEST_F(DocumentCommands, AFileThatCannotBeOpenedCostsNoSave) {
+TEST_F(DocumentCommands, AFileThatCannotBeOpenedCostsNoQuestion) {
   const auto current = dir.write("doc.md", "old");
   app.current_file = current;
   open_file(app, dir.write("latin1.md", "caf\xe9\n"));
   EXPECT_EQ(app.status.kind, StatusMessage::OpenFailed);
+  EXPECT_FALSE(app.pending_command);
   EXPECT_EQ(test::read_file(current), "old");
   EXPECT_TRUE(app.dirty);
 }
@@ -209,15 +242,18 @@ TEST_F(DocumentCommands, OpeningTheFileTheSaveWroteShowsTheSavedText) {
   const auto current = dir.write("doc.md", "old");
   app.current_file = current;
   open_file(app, current);
+  save_then_run_pending(app);
   EXPECT_EQ(app.document.text(), "unsaved text\r\n");
   EXPECT_EQ(test::read_file(current), "unsaved text\r\n");
   EXPECT_FALSE(app.dirty);
 
   const auto other = dir.write("other.md", "other text");
   splice_document(app, 0, 0, "untitled ");
+  app.dirty = true;
   app.current_file.reset();
   save_answer = other;
   open_file(app, other);
+  save_then_run_pending(app);
   EXPECT_EQ(app.document.text(), "untitled unsaved text\r\n");
   EXPECT_EQ(app.current_file, other);
 
@@ -366,31 +402,16 @@ TEST_F(DocumentCommands, NewEmptiesACleanDocumentAndKeepsTheFolder) {
   EXPECT_TRUE(app.editor_history_reset);
 }
 
-TEST_F(DocumentCommands, NewSavesUnsavedTextFirst) {
+TEST_F(DocumentCommands, NewWithUnsavedTextWaitsThenSavesFirst) {
   const auto chosen = save_answer = dir.path() / "kept.md";
   new_document(app);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(app.pending_command, (PendingCommand{PendingCommand::New, {}}));
+  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
+  save_then_run_pending(app);
   EXPECT_EQ(test::read_file(*chosen), "unsaved text\r\n");
   EXPECT_EQ(app.document.text(), "");
   EXPECT_EQ(app.status.kind, StatusMessage::NewDocument);
-}
-
-// Unsaved text is never thrown away: when the save New runs first leaves the
-// document unsaved, New stops.
-TEST_F(DocumentCommands, NewStopsWhenItsSaveIsCancelled) {
-  const auto before = snapshot();
-  new_document(app);
-  EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(snapshot(), before);
-}
-
-TEST_F(DocumentCommands, NewStopsWhenItsSaveFails) {
-  fs::create_directory(dir.path() / "a-folder");
-  app.current_file = dir.path() / "a-folder";
-  new_document(app);
-  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
-  EXPECT_TRUE(app.dirty);
-  EXPECT_EQ(app.current_file, dir.path() / "a-folder");
-  EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
 }
 
 TEST(DisplayName, IsTheFileNameAsText) {

@@ -32,12 +32,15 @@ struct Writer {
   StatusMessage::Kind done;
 };
 
+// The program's state folder, beside the writer's own folder.
+fs::path state_folder_of(const fs::path& target) { return target.parent_path().parent_path() / "state"; }
+
 StatusMessage with_dialog(const fs::path& target, void (*command)(App&)) {
-  test::ScopedHooks hooks(platform::Hooks{
-      .settings_folder = [] { return std::optional<fs::path>(); },
-      .save_file_dialog = [target](const platform::FileFilter&, std::string_view) {
-        return std::optional<fs::path>(target);
-      }});
+  test::ScopedHooks hooks(
+      platform::Hooks{.settings_folder = [] { return std::optional<fs::path>(); },
+                      .state_folder = [target] { return std::optional(state_folder_of(target)); },
+                      .save_file_dialog = [target](const platform::FileFilter&,
+                                                   std::string_view) { return std::optional<fs::path>(target); }});
   App app;
   app.document.replace("new text");
   app.dirty = true;
@@ -46,7 +49,8 @@ StatusMessage with_dialog(const fs::path& target, void (*command)(App&)) {
 }
 
 StatusMessage save_settings_to(const fs::path& target) {
-  test::ScopedHooks hooks(platform::Hooks{.settings_folder = [target] { return std::optional(target.parent_path()); }});
+  test::ScopedHooks hooks(platform::Hooks{.settings_folder = [target] { return std::optional(target.parent_path()); },
+                                          .state_folder = [target] { return std::optional(state_folder_of(target)); }});
   Settings settings;
   settings.theme = Theme::Dark;
   save_settings(settings);
@@ -77,6 +81,8 @@ class UnwritableTarget : public testing::Test {
     const fs::path target = dir_.write(fs::path(writer.name) / writer.file_name, "old");
     test::give_to_unprivileged(folder);
     test::give_to_unprivileged(target);
+    fs::create_directory(state_folder_of(target));
+    test::give_to_unprivileged(state_folder_of(target));
     ::chmod(target.c_str(), mode);
     ::chmod(folder.c_str(), folder_mode);
     return target;

@@ -21,6 +21,7 @@
 #include "widgets/theme_style.hpp"
 #include "panels/editor_geometry.hpp"
 #include "app/app_frames.hpp"
+#include "app/modal_clicks.hpp"
 
 namespace ondrel {
 namespace {
@@ -399,6 +400,7 @@ TEST_F(CommandsReplacingTheDocument, UndoAfterOpenNewOrATreeClickKeepsTheNewText
   const auto from_tree = file("tree.md", "tree text");
 
   write_something();
+  ctrl(GLFW_KEY_S);  // saved first: nothing to ask
   ctrl(GLFW_KEY_O);
   EXPECT_EQ(f.app.document.text(), "opened text");
   ctrl(GLFW_KEY_Z);
@@ -406,7 +408,7 @@ TEST_F(CommandsReplacingTheDocument, UndoAfterOpenNewOrATreeClickKeepsTheNewText
   EXPECT_FALSE(f.app.dirty);
 
   write_something();
-  ctrl(GLFW_KEY_S);  // New saves unsaved text first; here it succeeds
+  ctrl(GLFW_KEY_S);
   ctrl(GLFW_KEY_N);
   EXPECT_EQ(f.app.document.text(), "");
   ctrl(GLFW_KEY_Z);
@@ -416,6 +418,8 @@ TEST_F(CommandsReplacingTheDocument, UndoAfterOpenNewOrATreeClickKeepsTheNewText
   f.app.settings.show_file_panel = true;
   settle();  // the folder of the opened file shows in the panel
   f.click(file_row("tree.md"));
+  settle();
+  ASSERT_TRUE(test::click_pill(f, f.app.palette.surface_alt, 0));  // discard the unsaved text
   EXPECT_EQ(f.app.current_file, from_tree);
   EXPECT_EQ(f.app.document.text(), "tree text");
   double_click(0);  // the editor has the keyboard again

@@ -329,20 +329,12 @@ TEST_F(FilePanel, AFileClickKeepsUnsavedText) {
   const fs::path file = dir.write("x.md", "file text");
   choose(dir.path());
   splice_document(f.app, 0, f.app.document.size(), "a typed paragraph");
-  f.click(row_of("x.md"));  // the save dialog is cancelled
-  EXPECT_EQ(saves, 1);
+  f.click(row_of("x.md"));  // asks first, with nothing saved yet
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(f.app.pending_command, (PendingCommand{PendingCommand::Open, file}));
   EXPECT_EQ(f.app.document.text(), "a typed paragraph");
   EXPECT_TRUE(f.app.dirty);
   EXPECT_FALSE(f.app.current_file);
-
-  save_to = dir.path() / "typed.md";
-  settle();
-  f.click(row_of("x.md"));
-  EXPECT_EQ(saves, 2);
-  EXPECT_EQ(test::read_file(*save_to), "a typed paragraph");
-  EXPECT_EQ(f.app.document.text(), "file text");
-  EXPECT_EQ(f.app.current_file, file);
-  EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::Opened, "x.md"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/platform.hpp"
 #include "support/temp_dir.hpp"
+#include "support/in_place_saves.hpp"
 #include "support/unprivileged.hpp"
 
 namespace ondrel::platform {
@@ -159,6 +160,11 @@ namespace ondrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::entries_in;
+using test::put;
+using test::text_of;
+using test::user_file;
+using test::user_folder;
 
 struct FileFacts {
   std::string bytes;
@@ -173,37 +179,10 @@ FileFacts facts(const fs::path& path) {
   return {test::read_file(path), static_cast<unsigned>(info.st_mode & 07777), info.st_uid, info.st_gid};
 }
 
-std::size_t entries_in(const fs::path& folder) {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
-  return n;
-}
-
-void put(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The outcome of write_file_replacing as one line: "ok" or the error's text.
 std::string write_outcome(const fs::path& path, std::string_view bytes) {
   const auto error = write_file_replacing(path, bytes);
   return error ? error->text : "ok";
-}
-
-// A folder the unprivileged user owns, inside a temporary folder it may enter.
-fs::path user_folder(const test::TempDir& dir) {
-  ::chmod(dir.path().c_str(), 0755);
-  const fs::path folder = dir.path() / "work";
-  fs::create_directory(folder);
-  test::give_to_unprivileged(folder);
-  return folder;
-}
-
-fs::path user_file(const fs::path& folder, const char* name, std::string_view bytes, unsigned mode) {
-  const fs::path path = folder / name;
-  put(path, bytes);
-  test::give_to_unprivileged(path);
-  ::chmod(path.c_str(), mode);
-  return path;
 }
 
 TEST(WriteAsUser, RefusesAFileTheUserMayNotWrite) {
@@ -232,6 +211,7 @@ TEST(WriteAsUser, RefusesThroughALinkToAFileTheUserMayNotWrite) {
 
 TEST(WriteAsUser, WritesInPlaceWhenTheFolderForbidsNewFiles) {
   test::TempDir dir;
+  const test::UserStateFolder state(dir);
   const fs::path folder = user_folder(dir);
   const fs::path path = user_file(folder, "doc.md", "old old", 0666);
   ::chmod(folder.c_str(), 0555);
@@ -298,45 +278,6 @@ TEST(WriteFileReplacing, ALinkLoopFailsAndStaysALoop) {
   EXPECT_EQ(below->text, "Too many levels of symbolic links");
 }
 
-// The write-in-place roads (several hard links, a folder that forbids the
-// temporary file, another user's file) with a new text that does not fit.
-// A file size limit makes the write fail part-way exactly as a full disk
-// does, with "File too large" for "No space left on device".
-struct InPlaceCase {
-  const char* name;
-  bool needs_root;
-  // Makes the old file in the user's folder; gives the path to write.
-  std::function<fs::path(const fs::path& folder, std::string_view old_text)> make;
-};
-
-const InPlaceCase kInPlaceCases[] = {
-    {"several hard links", false,
-     [](const fs::path& folder, std::string_view old_text) {
-       const fs::path path = user_file(folder, "a.md", old_text, 0644);
-       fs::create_hard_link(path, folder / "b.md");
-       return path;
-     }},
-    {"folder forbids new files", false,
-     [](const fs::path& folder, std::string_view old_text) {
-       const fs::path path = user_file(folder, "doc.md", old_text, 0666);
-       ::chmod(folder.c_str(), 0555);
-       return path;
-     }},
-    {"another user's file", true,
-     [](const fs::path& folder, std::string_view old_text) {
-       const fs::path path = folder / "shared.md";
-       put(path, old_text);
-       ::chmod(path.c_str(), 0666);
-       return path;
-     }},
-};
-
-std::string text_of(std::size_t bytes, char first) {
-  std::string text(bytes, ' ');
-  for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>(first + i % 23);
-  return text;
-}
-
 // In a child that may write files of at most `limit` bytes, as the user.
 test::UnprivilegedRun write_with_size_limit(const fs::path& path, std::string_view bytes, rlim_t limit) {
   return test::run_unprivileged([&] {
@@ -350,10 +291,11 @@ test::UnprivilegedRun write_with_size_limit(const fs::path& path, std::string_vi
 TEST(WriteInPlace, ATextThatDoesNotFitLeavesTheOldFileWhole) {
   const std::string old_text = text_of(210 * 1024, 'a');
   const std::string new_text = text_of(2 * 1024 * 1024, 'A');
-  for (const InPlaceCase& c : kInPlaceCases) {
+  for (const test::InPlaceKind& c : test::kInPlaceKinds) {
     SCOPED_TRACE(c.name);
     if (c.needs_root && !test::running_as_root()) continue;
     test::TempDir dir;
+    const test::UserStateFolder state(dir);
     const fs::path folder = user_folder(dir);
     const fs::path path = c.make(folder, old_text);
     const std::size_t entries = entries_in(folder);
@@ -373,6 +315,7 @@ TEST(WriteInPlace, ATextThatDoesNotFitLeavesTheOldFileWhole) {
       EXPECT_EQ(facts(folder / "b.md").bytes, "");
     }
     EXPECT_EQ(entries_in(folder), entries);
+    EXPECT_EQ(test::files_below(state.path()), 0u);  // no copy, no note left
   }
 }
 
@@ -391,34 +334,6 @@ TEST(WriteFileReplacing, ATextThatDoesNotFitLeavesTheOldFileWhole) {
   EXPECT_EQ(*run.output, "File too large");
   EXPECT_TRUE(facts(path).bytes == text_of(210 * 1024, 'a'));
   EXPECT_EQ(entries_in(dir.path()), 1u);
-}
-
-TEST(WriteFileReplacing, RemovesTheTemporaryFilesOfSavesThatNeverFinished) {
-  test::TempDir dir;
-  const fs::path path = dir.write("doc.md", "old");
-  const fs::path abandoned = dir.write(".ondrel-save-123456789", "half a sa");
-  const fs::path link = dir.path() / ".ondrel-save-42";
-  fs::create_symlink("doc.md", link);  // not a file a save leaves
-  // A save at work in this folder holds its temporary file locked.
-  const fs::path at_work = dir.write(".ondrel-save-7", "being written");
-  const int held = ::open(at_work.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const fs::path others[] = {dir.write(".ondrel-save-", "x"), dir.write(".ondrel-save-12a", "x"),
-                             dir.write("ondrel-save-1", "x"), dir.write("notes.md", "x")};
-  ASSERT_FALSE(write_file_replacing(path, "new"));
-  ::close(held);
-  EXPECT_EQ(read_file(path), "new");
-  EXPECT_FALSE(fs::exists(abandoned));
-  EXPECT_TRUE(fs::exists(at_work));
-  EXPECT_TRUE(fs::is_symlink(link));
-  for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
-  // A hard-linked file is written in place, and its folder is tidied too.
-  const fs::path again = dir.write(".ondrel-save-99", "half");
-  fs::create_hard_link(path, dir.path() / "also.md");
-  ASSERT_FALSE(write_file_replacing(path, "newer"));
-  EXPECT_FALSE(fs::exists(again));
-  EXPECT_EQ(read_file(dir.path() / "also.md"), "newer");
 }
 
 TEST(WriteFileReplacing, RefusesAPipeOrADeviceAndLeavesItWhereItIs) {

@@ -11,6 +11,7 @@ mkdir -p "$out"
 flags=(-std=c++20 -O1 -Wall -Wextra -Wno-missing-field-initializers -Werror -I"$root/src")
 sources=(
   "$root/src/platform/platform_common.cpp"
+  "$root/src/platform/save_notes.cpp"
   "$root/src/platform/platform_windows.cpp"
   "$root/src/text/utf8.cpp"
   "$root/tests/platform_windows/windows_layer_tests.cpp"

@@ -9,6 +9,7 @@
 #include <aclapi.h>
 #include <knownfolders.h>
 #include <sddl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -116,6 +117,19 @@ std::string contents(const fs::path& file) {
   DWORD read = 0;
   while (ReadFile(handle, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
   CloseHandle(handle);
+  return bytes;
+}
+
+// The first 4 KiB of the file.
+std::string head(const fs::path& file) {
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes(4096, '\0');
+  DWORD read = 0;
+  ReadFile(handle, bytes.data(), 4096, &read, nullptr);
+  CloseHandle(handle);
+  bytes.resize(read);
   return bytes;
 }
 
@@ -538,21 +552,79 @@ void write_in_place_that_does_not_fit_keeps_the_old_file() {
   CHECK_EQ(dir.names().size(), std::size_t{2}, "no temporary file left");
 }
 
-void write_removes_abandoned_temporary_files() {
+// A save of `size` bytes of `fill` in a process of its own (this program,
+// started as "save PATH SIZE FILL"), ended by TerminateProcess as soon as
+// `now()` holds; false when it had ended before.
+bool save_ended_when(const fs::path& path, std::size_t size, char fill, const std::function<bool()>& now) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" save \"" + path.wstring() + L"\" " + std::to_wstring(size) +
+                         L" " + std::wstring(1, static_cast<wchar_t>(fill));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  bool ended = false;
+  while (!(ended = WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) && !now()) {
+  }
+  if (!ended) TerminateProcess(process.hProcess, 9);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return !ended;
+}
+
+// The program's temporary file of a save that ended part-way is removed by
+// the next save, nothing else of that form; a save ended part-way while it
+// wrote in place leaves its copy of the old text, which the next save keeps
+// and the open-time lookup finds.
+void interrupted_saves() {
   TempDir dir;
   const fs::path file = dir.write(L"doc.md", "old");
-  const fs::path abandoned = dir.write(L".ondrel-save-123456789", "half a sa");
-  const fs::path other = dir.write(L".ondrel-save-12a", "x");
-  // A save at work keeps its temporary file open without sharing it.
-  const fs::path at_work = dir.write(L".ondrel-save-7", "being written");
-  HANDLE held = CreateFileW(at_work.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  CHECK(held != INVALID_HANDLE_VALUE);
-  CHECK_EQ(error_text(write_file_replacing(file, "new")), std::string("<no error>"), "write");
-  CloseHandle(held);
-  CHECK_EQ(contents(file), std::string("new"), "write");
-  CHECK(!fs::exists(abandoned));
-  CHECK(fs::exists(at_work));
-  CHECK(fs::exists(other));
+  const auto temp_being_written = [&] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir.path(), ec)) {
+      if (entry.path().filename().wstring().starts_with(L".ondrel-save-") && fs::file_size(entry.path(), ec) > 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  bool left = false;
+  for (int attempt = 0; attempt < 10 && !left; ++attempt)
+    left = save_ended_when(file, 48 << 20, 'N', temp_being_written);
+  CHECK(left);
+  const std::vector<std::wstring> before = dir.names();
+  fs::path abandoned;
+  for (const std::wstring& name : before) {
+    if (name.starts_with(L".ondrel-save-")) abandoned = dir.path() / name;
+  }
+  const fs::path users[] = {dir.write(L".ondrel-save-123456789", "mine"),
+                            dir.write(L".ondrel-save-0123456789abcdef", "mine")};
+  CHECK_EQ(error_text(write_file_replacing(dir.path() / L"other.md", "x")), std::string("<no error>"), "next save");
+  CHECK(!abandoned.empty() && !fs::exists(abandoned));
+  CHECK_EQ(dir.names().size(), before.size() - 1 + 2 + 1, "only the temporary file went");
+
+  const std::string old_text(8 << 20, 'o');
+  const fs::path a = dir.write(L"a.md", old_text);
+  CHECK(CreateHardLinkW((dir.path() / L"b.md").c_str(), a.c_str(), nullptr) != 0);
+  // Ended once the file has begun to change and before the copy is gone.
+  std::optional<fs::path> found;
+  for (int attempt = 0; attempt < 20 && !found; ++attempt) {
+    save_ended_when(a, 8 << 20, 'N', [&] { return head(a) != old_text.substr(0, 4096); });
+    found = interrupted_save_copy(dir.path() / L"b.md");
+    if (!found) dir.write(L"a.md", old_text);
+  }
+  CHECK(found.has_value());
+  const fs::path copy = dir.path() / L"a.md.ondrel-backup";
+  if (found) CHECK_EQ(found->filename(), copy.filename(), "the copy found");
+  CHECK(contents(a) != old_text);
+  CHECK_EQ(error_text(write_file_replacing(dir.path() / L"other.md", "y")), std::string("<no error>"), "next save");
+  CHECK(contents(copy) == old_text);
+  DeleteFileW(copy.c_str());
+  CHECK(!interrupted_save_copy(a).has_value());
 }
 
 void write_refuses_devices_and_pipes() {
@@ -676,7 +748,7 @@ const Case kCases[] = {
     {"write_failure_keeps_old_contents", write_failure_keeps_old_contents},
     {"write_hard_linked_file_in_place", write_hard_linked_file_in_place},
     {"write_in_place_grows_and_shrinks", write_in_place_grows_and_shrinks},
-    {"write_removes_abandoned_temporary_files", write_removes_abandoned_temporary_files},
+    {"interrupted_saves", interrupted_saves},
     {"write_refuses_devices_and_pipes", write_refuses_devices_and_pipes},
     {"write_keeps_access_list", write_keeps_access_list},
     {"write_in_place_when_folder_forbids_new_files", write_in_place_when_folder_forbids_new_files},
@@ -693,6 +765,13 @@ const Case kLimitedCase = {"write_in_place_that_does_not_fit_keeps_the_old_file"
 
 // No argument: every case; the name of kLimitedCase: that case only.
 int main(int argc, char** argv) {
+  // A save of its own for interrupted_saves, which ends it part-way.
+  if (argc == 5 && std::string(argv[1]) == "save") {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::size_t size = std::stoull(argv[3]);
+    return count == 5 && !write_file_replacing(fs::path(wide[2]), std::string(size, argv[4][0])) ? 0 : 1;
+  }
   const bool limited = argc > 1 && std::string(argv[1]) == kLimitedCase.name;
   const std::vector<Case> cases =
       limited ? std::vector<Case>{kLimitedCase} : std::vector<Case>(std::begin(kCases), std::end(kCases));
