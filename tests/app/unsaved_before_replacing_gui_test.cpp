@@ -109,11 +109,11 @@ class UnsavedBeforeReplacing : public ::testing::Test {
   std::vector<std::string> dialogs;
   AppFrames f{[this] {
     platform::Hooks hooks;
-    hooks.open_file_dialog = [this](const platform::FileFilter&) {
+    hooks.open_file_dialog = [this](const platform::FileFilter&) -> platform::DialogAnswer {
       dialogs.push_back("open");
-      return b;
+      return std::optional<fs::path>(b);
     };
-    hooks.save_file_dialog = [this](const platform::FileFilter&, std::string_view) {
+    hooks.save_file_dialog = [this](const platform::FileFilter&, std::string_view) -> platform::DialogAnswer {
       dialogs.push_back("save");
       return save_answer;
     };

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "support/temp_dir.hpp"
 
@@ -33,6 +34,9 @@ TEST(FolderScanner, ListsTheLatestFolderAskedForAndWakesTheOwner) {
   ASSERT_TRUE(listing);
   EXPECT_EQ(listing->request, 2u);
   EXPECT_EQ(names(listing->tree), std::vector<std::string>{"two.md"});
+  // The owner is woken just after the listing is posted, so it may lag.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (wakes == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   EXPECT_GE(wakes, 1);
   EXPECT_FALSE(scanner.take());  // taken once
 
