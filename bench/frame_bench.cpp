@@ -53,8 +53,8 @@ std::string sized_document(std::size_t size) {
 // Until the worker has built the model of the current document.
 void settle(Program& p) {
   p.frame();  // hands the text over
-  while (p.app.parsed_revision != p.app.revision) {
-    p.markdown.worker->wait_for(p.app.revision, std::chrono::seconds(30));
+  while (p.app.parsed_revision != p.app.document.revision()) {
+    p.markdown.worker->wait_for(p.app.document.revision(), std::chrono::seconds(30));
     p.frame();
   }
   for (int i = 0; i < 3; ++i) p.frame();
@@ -96,8 +96,8 @@ void BM_TypedCharacter(benchmark::State& state) {
     program.frame();
     handover_ms.push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - handover_start) * 1e3);
     double worst = std::max(gui_ms.back(), handover_ms.back());
-    while (program.app.parsed_revision != program.app.revision) {
-      program.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
+    while (program.app.parsed_revision != program.app.document.revision()) {
+      program.markdown.worker->wait_for(program.app.document.revision(), std::chrono::seconds(30));
       const double result_start = seconds(CLOCK_THREAD_CPUTIME_ID);
       program.frame();
       worst = std::max(worst, (seconds(CLOCK_THREAD_CPUTIME_ID) - result_start) * 1e3);
@@ -158,8 +158,8 @@ void BM_TypedCharacterFrames(benchmark::State& state) {
       demand = {decision.settle, false, program.ctx.repaint_requested()};
     }
     // Woken by the worker's answer.
-    while (program.app.parsed_revision != program.app.revision) {
-      program.markdown.worker->wait_for(program.app.revision, std::chrono::seconds(30));
+    while (program.app.parsed_revision != program.app.document.revision()) {
+      program.markdown.worker->wait_for(program.app.document.revision(), std::chrono::seconds(30));
       demand = {0, false, true};
       for (;;) {
         const ui::FrameDecision decision = ui::decide_frame(demand);

@@ -31,22 +31,19 @@ std::size_t count_nodes(const std::vector<ondrel::FileNode>& nodes) {
 // edit.
 void edits(benchmark::State& state, const std::string& document, std::size_t at) {
   Program program(true);
-  program.app.document = document;
-  ++program.app.revision;
+  program.app.document.replace(document);
   for (int i = 0; i < 4; ++i) program.frame();
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;
-    program.app.document[at] = flip ? 'x' : 'y';
-    ++program.app.revision;
+    program.app.document.splice(at, 1, flip ? "x" : "y");
     for (int i = 0; i < 3; ++i) program.frame();
   }
 }
 
 void steady(benchmark::State& state, const std::string& document) {
   Program program(true);
-  program.app.document = document;
-  ++program.app.revision;
+  program.app.document.replace(document);
   for (int i = 0; i < 4; ++i) program.frame();
   for (auto _ : state) program.frame();
 }
@@ -112,8 +109,7 @@ std::string doubled_uses(int levels) {
 void BM_FailingSvgMouseMove(benchmark::State& state) {
   Program program(false);
   const std::filesystem::path svg = program.dir().write("bomb.svg", doubled_uses(25));
-  program.app.document = "![bomb](" + svg.string() + ")\n";
-  ++program.app.revision;
+  program.app.document.replace("![bomb](" + svg.string() + ")\n");
   // Until the file is read, then frames in which the first raster is tried.
   const std::string uri = "file://" + svg.string();
   for (int i = 0;

@@ -30,7 +30,7 @@ class FrameLog final : public ui::Application {
     program_->update(ctx);
     std::fprintf(out_, "%.6f %.3f %zu %zu %d\n", clock_seconds(CLOCK_REALTIME),
                  (clock_seconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e3, chars, app_.document.size(),
-                 app_.parsed_revision == app_.revision ? 1 : 0);
+                 app_.parsed_revision == app_.document.revision() ? 1 : 0);
     std::fflush(out_);
   }
 

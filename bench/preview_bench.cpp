@@ -69,8 +69,7 @@ std::string huge_paragraph() {
 
 void huge_block(benchmark::State& state, const std::string& document, bool scrolling) {
   Program program(false);
-  program.app.document = document;
-  ++program.app.revision;
+  program.app.document.replace(document);
   for (int i = 0; i < 8; ++i) program.frame();
   program.mouse = kOverPreview;
   int notches = 0;

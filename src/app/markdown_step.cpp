@@ -10,7 +10,6 @@
 #include "documents/incremental_markdown.hpp"
 #include "documents/markdown_worker.hpp"
 #include "documents/table_limit.hpp"
-#include "documents/text_edits.hpp"
 
 namespace ondrel {
 
@@ -20,7 +19,7 @@ namespace {
 // as edits), and the worker lets go of one as soon as it has copied it.
 constexpr std::size_t kSnapshotBuffers = 1;
 
-std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::string& text) {
+std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, std::string_view text) {
   for (std::shared_ptr<std::string>& s : step.snapshots) {
     if (s.use_count() == 1) {  // the worker holds it no more, nor will again
       s->assign(text);
@@ -37,39 +36,38 @@ std::shared_ptr<const std::string> snapshot_of(MarkdownStep& step, const std::st
 void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
   if (!step.worker) step.worker = std::make_shared<MarkdownWorker>(ctx.repaint_from_any_thread());
   MarkdownWorker& worker = *step.worker;
-  if (app.status != step.status_seen) step.reported_revision = app.revision;
+  const Document& document = app.document;
+  if (app.status != step.status_seen) step.reported_revision = document.revision();
   if (const MarkdownWorker::TextRequest request = worker.take_text_request(); request.needed) {
     // A copy let go waits for the next change, handed over whole with the
     // edit since that copy (the worker checks it against the copy's size).
     step.let_go = request.known != 0;
-    step.handed = request.known;
+    step.handed.saw(request.known);
   }
   if (app.settings.show_preview_panel != step.preview_built) {
     // Hidden, the preview keeps no model: the text handed over again drops
     // it, or builds it once the panel is shown.
     step.preview_built = app.settings.show_preview_panel;
     worker.build_preview(step.preview_built);
-    step.handed = 0;
+    step.handed.saw(0);
   }
-  if (app.revision != step.handed) {
+  if (const DocumentFollower::Change change = step.handed.catch_up(document); change.any) {
     // Only a worker that starts on this text at once can finish it in time.
     const bool idle = !worker.busy();
+    const std::uint64_t revision = document.revision();
     // The worker keeps its own copy: an edit hands over only its bytes.
-    std::optional<TextEdit> edit = step.handed == 0 ? std::nullopt : edit_since(app, step.handed);
-    if (edit && !step.let_go && !edit_fits(*edit, step.handed_size, app.document.size())) edit.reset();
-    if (edit && !step.let_go) {
-      worker.submit_edit(app.revision, {edit->at, edit->removed, app.document.substr(edit->at, edit->inserted)});
+    if (const std::optional<TextEdit>& edit = change.edit; edit && !step.let_go) {
+      worker.submit_edit(revision,
+                         {edit->at, edit->removed, std::string(document.text().substr(edit->at, edit->inserted))});
     } else {
-      worker.submit(app.revision, snapshot_of(step, app.document), step.let_go ? edit : std::nullopt);
+      worker.submit(revision, snapshot_of(step, document.text()), step.let_go ? edit : std::nullopt);
     }
     step.let_go = false;
-    step.handed = app.revision;
-    step.handed_size = app.document.size();
     if (std::isinf(step.wait_seconds)) {
-      worker.wait_for(app.revision, std::chrono::nanoseconds::max());
+      worker.wait_for(revision, std::chrono::nanoseconds::max());
     } else if (idle && step.wait_seconds > 0) {
-      worker.wait_for(app.revision, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::duration<double>(step.wait_seconds)));
+      worker.wait_for(revision, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::duration<double>(step.wait_seconds)));
     }
   }
   std::vector<MarkdownWorker::Result> results = worker.take();
@@ -79,7 +77,7 @@ void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
     if (!fits) {
       // The model is not the one the worker spliced: build it whole.
       worker.start_over();
-      step.handed = 0;
+      step.handed.saw(0);
       ctx.request_repaint();
       break;
     }

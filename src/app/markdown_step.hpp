@@ -19,8 +19,8 @@ namespace ondrel {
 // last handed to it.
 struct MarkdownStep {
   std::shared_ptr<MarkdownWorker> worker;
-  std::uint64_t handed = 0;
-  std::size_t handed_size = 0;  // of the text handed last
+  // Knows the revision whose text was handed over last.
+  DocumentFollower handed;
   // The worker let go of its copy of the text of revision `handed`: the
   // next handover is the whole text, with the edit since.
   bool let_go = false;
@@ -38,25 +38,6 @@ struct MarkdownStep {
   // their note about large tables out of the status line.
   StatusMessage status_seen;
   std::uint64_t reported_revision = 0;
-
-  MarkdownStep() = default;
-  MarkdownStep(const MarkdownStep& other) : wait_seconds(other.wait_seconds) {}
-  MarkdownStep& operator=(const MarkdownStep& other) {
-    if (this != &other) {
-      worker.reset();
-      handed = 0;
-      handed_size = 0;
-      let_go = false;
-      preview_built = true;
-      snapshots.clear();
-      wait_seconds = other.wait_seconds;
-      status_seen = {};
-      reported_revision = 0;
-    }
-    return *this;
-  }
-  MarkdownStep(MarkdownStep&&) noexcept = default;
-  MarkdownStep& operator=(MarkdownStep&&) noexcept = default;
 };
 
 // Waits at most `step.wait_seconds`, and only when the worker was idle.

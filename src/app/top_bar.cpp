@@ -5,7 +5,6 @@
 #include "ui/separator.hpp"
 #include "documents/document_commands.hpp"
 #include "documents/exports.hpp"
-#include "documents/text_edits.hpp"
 #include "documents/word_count.hpp"
 #include "widgets/color.hpp"
 #include "widgets/icons.hpp"
@@ -69,18 +68,15 @@ void right_run(ui::Context& ctx, const Palette& palette, const Labels& labels, A
   ui::add_space(ctx, 10);
   // Followed through the document's edits; counted whole when it was replaced.
   struct Counted {
-    std::uint64_t revision = 0;
+    DocumentFollower follower;
     WordTally tally;
   };
   Counted& counted = ctx.widget_state<Counted>(ImGui::GetID("word_count"));
-  if (counted.revision != app.revision) {
-    const std::optional<TextEdit> edit = counted.revision == 0 ? std::nullopt : edit_since(app, counted.revision);
-    if (edit) {
-      counted.tally.update(app.document, *edit);
-    } else {
-      counted.tally.reset(app.document);
-    }
-    counted.revision = app.revision;
+  const DocumentFollower::Change change = counted.follower.catch_up(app.document);
+  if (change.edit) {
+    counted.tally.update(app.document.text(), *change.edit);
+  } else if (change.any) {
+    counted.tally.reset(app.document.text());
   }
   styled_label(ctx, word_count_text(counted.tally.words(), app.settings.language), {kHarmonyMedium, 12.5f},
                palette.text_secondary);

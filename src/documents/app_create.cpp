@@ -10,7 +10,7 @@ App App::create() {
   App app;
   app.settings = load_settings();
   std::tie(app.palette, app.is_dark) = resolve_palette(app.settings.theme);
-  app.document = std::string(welcome_for(app.settings.language));
+  app.document.replace(std::string(welcome_for(app.settings.language)));
   return app;
 }
 

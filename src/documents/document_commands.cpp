@@ -64,7 +64,7 @@ void save_document(App& app) {
   std::optional<std::filesystem::path> target = app.current_file;
   if (!target) target = platform::save_file_dialog(markdown_filter(), "untitled.md");
   if (!target) return;
-  if (const auto error = write_document_file(*target, app.document)) {
+  if (const auto error = write_document_file(*target, app.document.text())) {
     app.status = StatusMessage{StatusMessage::SaveFailed, error->text};
     return;
   }

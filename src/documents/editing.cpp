@@ -99,7 +99,7 @@ void edit_and_select(App& app, std::size_t from, std::size_t to, std::string_vie
 
 void toggle_line_prefix(App& app, std::string_view prefix) {
   if (!app.selection) return;
-  const std::string_view text = app.document;
+  const std::string_view text = app.document.text();
   const std::size_t cursor = utf8::byte_offset(text, app.selection->start);
   // Line feeds are single bytes in UTF-8, so byte searches find the lines.
   const std::size_t last_feed = cursor == 0 ? std::string_view::npos : text.rfind('\n', cursor - 1);
@@ -118,7 +118,7 @@ void toggle_line_prefix(App& app, std::string_view prefix) {
 
 void wrap_selection(App& app, std::string_view before, std::string_view after, std::string_view placeholder) {
   if (!app.selection) return;
-  const std::string_view text = app.document;
+  const std::string_view text = app.document.text();
   const std::size_t count = utf8::count_chars(text);
   std::size_t s = std::min(std::min(app.selection->start, app.selection->end), count);
   std::size_t e = std::min(std::max(app.selection->start, app.selection->end), count);
@@ -136,7 +136,7 @@ void wrap_selection(App& app, std::string_view before, std::string_view after, s
 }
 
 void insert_at_cursor(App& app, std::string_view text) {
-  const std::string_view document = app.document;
+  const std::string_view document = app.document.text();
   const std::size_t count = utf8::count_chars(document);
   std::size_t at = std::min(app.selection ? app.selection->start : count, count);
   std::size_t offset = utf8::byte_offset(document, at);

@@ -24,13 +24,13 @@ void write_export(App& app, const std::filesystem::path& path, std::string_view 
 void export_html(App& app) {
   const auto path = platform::save_file_dialog({"HTML", {"html", "htm"}}, "document.html");
   if (!path) return;
-  write_export(app, *path, build_export_page(app.document, app.settings.language), StatusMessage::ExportedHtml);
+  write_export(app, *path, build_export_page(app.document.text(), app.settings.language), StatusMessage::ExportedHtml);
 }
 
 void export_markdown(App& app) {
   const auto path = platform::save_file_dialog(markdown_filter(), "document.md");
   if (!path) return;
-  write_export(app, *path, app.document, StatusMessage::Exported);
+  write_export(app, *path, app.document.text(), StatusMessage::Exported);
 }
 
 }  // namespace ondrel

@@ -8,7 +8,6 @@
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
 #include "documents/table_limit.hpp"
-#include "documents/text_edits.hpp"
 
 namespace ondrel {
 
@@ -235,7 +234,6 @@ void apply_change(ModelChange& change, std::vector<Block>& blocks, std::vector<s
 }
 
 void IncrementalMarkdown::reset() {
-  text_.reset();
   built_ = false;
   has_references_ = false;
   tables_over_limit_ = false;
@@ -243,17 +241,7 @@ void IncrementalMarkdown::reset() {
   outline_ = {};
 }
 
-ModelChange IncrementalMarkdown::update(std::shared_ptr<const std::string> text) {
-  std::optional<TextEdit> edit;
-  if (text_) edit = difference(*text_, *text);
-  ModelChange change = update(*text, edit);
-  text_ = std::move(text);
-  return change;
-}
-
-ModelChange IncrementalMarkdown::update(std::string_view now, const std::optional<TextEdit>& text_edit,
-                                        bool preview) {
-  text_.reset();
+ModelChange IncrementalMarkdown::update(std::string_view now, const std::optional<TextEdit>& text_edit, bool preview) {
   ModelChange change;
   // The table limit is decided on the whole text, and every piece parsed
   // again follows that decision; the pieces kept were parsed under the

@@ -14,7 +14,6 @@
 // the region follows that decision.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,9 +56,6 @@ class IncrementalMarkdown {
   // given before, and the first update that wants them again builds them
   // whole.
   ModelChange update(std::string_view text, const std::optional<TextEdit>& edit, bool preview = true);
-  // The same, finding the edit by comparing with the text of the previous
-  // call of this form, which is kept until the next call.
-  ModelChange update(std::shared_ptr<const std::string> text);
   // Forgets everything: the next update builds the whole model.
   void reset();
 
@@ -86,7 +82,6 @@ class IncrementalMarkdown {
     bool built = false;  // `segments` describe the text
   };
 
-  std::shared_ptr<const std::string> text_;
   bool built_ = false;  // an update since the last reset
   bool has_references_ = false;
   bool tables_over_limit_ = false;

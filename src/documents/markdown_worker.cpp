@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "text/changed_middle.hpp"
 #include "documents/text_edits.hpp"
 #include "platform/platform.hpp"
 
@@ -151,7 +152,8 @@ std::optional<TextEdit> bring_up_to_date(Copy& copy, const std::string* whole, c
   std::optional<TextEdit> edit;
   if (whole != nullptr) {
     if (text_known) {
-      edit = difference(text, *whole);
+      const text::ChangedMiddle middle = text::changed_middle(text, *whole);
+      edit = TextEdit{middle.at, middle.removed, middle.inserted};
     } else if (since && copy.let_go_size != 0 && edit_fits(*since, copy.let_go_size, whole->size())) {
       edit = since;
     }
@@ -167,7 +169,7 @@ std::optional<TextEdit> bring_up_to_date(Copy& copy, const std::string* whole, c
     }
     text.replace(p.at, p.removed, p.inserted);
     const TextEdit e{p.at, p.removed, p.inserted.size()};
-    edit = edit ? then(*edit, e) : e;
+    edit = edit ? edits_joined(*edit, e) : e;
   }
   return edit;
 }

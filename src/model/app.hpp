@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/document.hpp"
 #include "model/inline_runs.hpp"
 #include "model/list_block.hpp"
 #include "model/packed_text.hpp"
@@ -147,35 +148,12 @@ struct FileNode {
   bool operator==(const FileNode&) const = default;
 };
 
-// An edit in place: the bytes [at, at + removed) of the text gave way to
-// `inserted` bytes.
-struct TextEdit {
-  std::size_t at = 0;
-  std::size_t removed = 0;
-  std::size_t inserted = 0;
-  bool operator==(const TextEdit&) const = default;
-};
-
-// An edit with the revision it made.
-struct RevisionEdit {
-  std::uint64_t revision = 0;
-  TextEdit edit;
-  // The bytes an edit from outside the editor removed, until the editor takes
-  // them into its undo history; the editor keeps its own edits itself.
-  std::optional<std::string> removed_bytes;
-};
-
 struct App {
   Settings settings;
-  std::string document;
-  // Bumped by every change of `document`, which goes through
-  // `replace_document` or `splice_document` (documents/text_edits.hpp):
-  // consumers compare it instead of the text.
-  std::uint64_t revision = 1;
-  // The edits in place of the latest revisions, oldest first, one each. A
-  // revision missing here replaced the text whole: who follows the text by
-  // its edits then takes it whole.
-  std::vector<RevisionEdit> edits;
+  // Changed through `replace_document` and `splice_document`
+  // (documents/text_edits.hpp), which keep `dirty` and the editor's
+  // requests with it.
+  Document document;
   bool dirty = false;
   std::optional<Selection> selection;
   std::optional<std::filesystem::path> current_file;

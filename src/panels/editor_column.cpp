@@ -16,6 +16,29 @@ namespace {
 
 constexpr float kTextMargin = 4;
 
+// The document as the editor edits it: its edits go into the log as the
+// editor's own, and what the commands changed reaches it with the bytes
+// they removed, for its undo history.
+class EditedDocument final : public ui::EditedText {
+ public:
+  explicit EditedDocument(App& app) : app_(app) {}
+  std::string_view text() const override { return app_.document.text(); }
+  std::uint64_t revision() const override { return app_.document.revision(); }
+  void splice(std::size_t at, std::size_t removed, std::string_view inserted) override {
+    splice_document(app_, at, removed, inserted, SplicedBy::Editor);
+  }
+  std::optional<ui::OutsideEdit> take_edit_since(std::uint64_t seen) override {
+    DocumentFollower follower;
+    follower.saw(seen);
+    DocumentFollower::Change change = follower.catch_up_taking_removed(app_.document);
+    if (!change.edit) return std::nullopt;
+    return ui::OutsideEdit{change.edit->at, std::move(change.removed), change.edit->inserted};
+  }
+
+ private:
+  App& app_;
+};
+
 void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorGeometry& geometry) {
   ui::add_space(ctx, geometry.space);
   ui::RegionOptions column;
@@ -44,16 +67,8 @@ void editor_body(ui::Context& ctx, App& app, const Labels& labels, const EditorG
   }
   options.focus = app.editor_takes_keyboard;
   app.editor_history_reset = app.editor_takes_selection = app.editor_takes_keyboard = false;
-  options.revision = &app.revision;
-  options.splice = [&app](std::size_t at, std::size_t removed, std::string_view inserted) {
-    splice_document(app, at, removed, inserted, SplicedBy::Editor);
-  };
-  options.edits_since = [&app](std::uint64_t since) -> std::optional<ui::OutsideEdit> {
-    std::optional<TakenEdit> taken = take_edit_since(app, since);
-    if (!taken) return std::nullopt;
-    return ui::OutsideEdit{taken->edit.at, std::move(taken->removed), taken->edit.inserted};
-  };
-  const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, app.document, options);
+  EditedDocument document(app);
+  const ui::TextEditorResponse response = ui::text_editor(ctx, kEditorId, document, options);
   ui::end_region(ctx);
 
   if (response.cursor_range) {

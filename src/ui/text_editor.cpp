@@ -177,13 +177,28 @@ bool cursor_shown(Context& ctx, TextEditorState& s) {
   return visible;
 }
 
-}  // namespace
+// A plain string: the editor changes it itself and finds its owner's changes
+// by comparing it with its copy, so it has no count and tells nothing.
+class PlainText final : public EditedText {
+ public:
+  explicit PlainText(std::string& text) : text_(text) {}
+  std::string_view text() const override { return text_; }
+  std::uint64_t revision() const override { return 0; }
+  void splice(std::size_t at, std::size_t removed, std::string_view inserted) override {
+    text_.replace(at, removed, inserted);
+  }
+  std::optional<OutsideEdit> take_edit_since(std::uint64_t) override { return std::nullopt; }
 
-TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& text, const TextEditorOptions& options) {
+ private:
+  std::string& text_;
+};
+
+TextEditorResponse edit_text(Context& ctx, const char* id_text, EditedText& text, bool counted,
+                             const TextEditorOptions& options) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImGuiID id = window->GetID(id_text);
   TextEditorState& s = ctx.widget_state<TextEditorState>(id);
-  EditorFrame f(ctx, s, text, options.splice);
+  EditorFrame f(ctx, s, text, counted);
   TextEditorResponse r;
 
   ImFont* font = ctx.font(options.font);
@@ -193,14 +208,12 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
   LayoutKey key{std::max(1.0f, width - m.left - m.right), options.font.size, font->FontSize,
                 ctx.fonts().rebuild_count(), options.font.family};
   s.widths = GlyphWidths(font, options.font.size, &ctx.fonts());
-  // A counted text that kept its count and size is the one seen last.
+  // A counted text that kept its count is the one seen last.
   bool replaced = false;
-  if (options.revision == nullptr || s.seen_revision != *options.revision || text.size() != s.seen_size) {
-    replaced = f.sync_outside_change(key, options.revision != nullptr ? options.edits_since : OutsideEdits{});
-  }
+  if (!counted || s.seen_revision != text.revision()) replaced = f.sync_outside_change(key);
   f.lay_out(key);
   take_owner_requests(f, options, replaced, r);
-  if (text.empty() && s.hint_noted != options.hint) {
+  if (f.text().empty() && s.hint_noted != options.hint) {
     s.hint_noted = options.hint;
     ctx.fonts().note_text(options.hint, options.font);
   }
@@ -240,10 +253,21 @@ TextEditorResponse text_editor(Context& ctx, const char* id_text, std::string& t
 
   r.rect = rect;
   r.changed = f.changed();
-  if (options.revision != nullptr) s.seen_revision = *options.revision;
+  if (counted) s.seen_revision = text.revision();
   r.has_focus = s.focused;
   if (s.focused) r.cursor_range = CursorRange{s.anchor, s.cursor};
   return r;
+}
+
+}  // namespace
+
+TextEditorResponse text_editor(Context& ctx, const char* id, EditedText& text, const TextEditorOptions& options) {
+  return edit_text(ctx, id, text, true, options);
+}
+
+TextEditorResponse text_editor(Context& ctx, const char* id, std::string& text, const TextEditorOptions& options) {
+  PlainText plain(text);
+  return edit_text(ctx, id, plain, false, options);
 }
 
 std::size_t text_editor_memory(Context& ctx, const char* id) {

@@ -8,24 +8,21 @@
 // edit: line ends stay as they are, characters above U+FFFF stay intact and
 // draw with the faces' own glyphs (ui/text_glyphs.hpp).
 //
-// The text may be replaced by its owner between frames. An owner that keeps
-// books of its edits tells the editor what it changed (`edits_since`);
-// otherwise the editor keeps a copy of the text as it last saw it, and a
-// difference is taken as one replacement of the differing middle. The cursor keeps its character
-// positions (clamped) unless the owner hands it a selection, the layout is
-// redone only for the paragraphs touched, and the replacement joins the undo
-// history, so undo steps back over it too instead of applying stale edits,
-// unless the owner asks for a new history. An owner that counts its changes
-// passes the counter (`revision`): the editor then compares the text only
-// when the count or the size moved. An owner that keeps books of its text
-// passes `splice`, and the editor makes every edit through it instead of
-// changing the text itself. The layout is kept until the text, the width or
+// The text may be changed by its owner between frames. An owner that keeps
+// books of its text passes it as an `EditedText`: the editor makes every
+// edit through it, looks for the owner's changes only when its count moved,
+// and is told what they were. Of a plain string the editor keeps a copy as
+// it last saw it, and a difference is taken as one replacement of the
+// differing middle. The cursor keeps its character positions (clamped)
+// unless the owner hands it a selection, the layout is redone only for the
+// paragraphs touched, and the owner's change joins the undo history, so undo
+// steps back over it too instead of applying stale edits, unless the owner
+// asks for a new history. The layout is kept until the text, the width or
 // the font changes; only the visible lines are drawn.
 #include <imgui.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +34,6 @@
 
 namespace ui {
 
-using TextSplice = std::function<void(std::size_t at, std::size_t removed, std::string_view inserted)>;
-
 // The owner's change of the text since a count of its changes: the bytes
 // `removed` at `at` gave way to `inserted` bytes, which the text now holds.
 struct OutsideEdit {
@@ -46,7 +41,23 @@ struct OutsideEdit {
   std::string removed;
   std::size_t inserted = 0;
 };
-using OutsideEdits = std::function<std::optional<OutsideEdit>(std::uint64_t since)>;
+
+// A text whose owner keeps books of it: read through a view, changed only
+// through `splice`, every change counted.
+class EditedText {
+ public:
+  virtual std::string_view text() const = 0;
+  virtual std::uint64_t revision() const = 0;
+  // Bytes [at, at + removed) give way to `inserted`, exactly so; bumps the count.
+  virtual void splice(std::size_t at, std::size_t removed, std::string_view inserted) = 0;
+  // The owner's own changes since count `seen`, as one edit, asked for once;
+  // none when its books cannot tell, and then the text is taken whole, with
+  // no undo step back over it.
+  virtual std::optional<OutsideEdit> take_edit_since(std::uint64_t seen) = 0;
+
+ protected:
+  ~EditedText() = default;
+};
 
 struct TextEditorOptions {
   FontSpec font;
@@ -68,16 +79,6 @@ struct TextEditorOptions {
   // A press in the window's empty part below the editor (as wide as the
   // editor) gives it the keyboard with the cursor at the end.
   bool claim_below = false;
-  // The owner's change counter of the text; its `splice` bumps it.
-  const std::uint64_t* revision = nullptr;
-  // With `revision`: the owner's changes since the count the editor saw last,
-  // as one edit, asked for once; none when its books cannot tell, and then
-  // the changed text is taken whole, with no undo step back over it. The
-  // editor then keeps no copy of the text.
-  OutsideEdits edits_since;
-  // Replaces bytes [at, at + removed) of the text by `inserted`; it must
-  // change the text exactly so. None: the editor changes the text itself.
-  TextSplice splice;
 };
 
 struct TextEditorResponse {
@@ -93,6 +94,8 @@ struct TextEditorResponse {
 
 // `id` names the editor within the current window; its state (cursor,
 // selection, undo history, layout) is kept under it between frames.
+TextEditorResponse text_editor(Context& ctx, const char* id, EditedText& text, const TextEditorOptions& options);
+// A plain string, which the editor changes itself and keeps a copy of.
 TextEditorResponse text_editor(Context& ctx, const char* id, std::string& text, const TextEditorOptions& options);
 
 // What the editor of `id` in the current window keeps between frames, in bytes.

@@ -49,7 +49,7 @@ void draw_selection(EditorFrame& f, const EditorPlacement& g, const LineRange& l
   // Unfocused, the editor's own selection may no longer be the program's.
   if (!f.has_selection() || !f.state().focused) return;
   const TextLayout& layout = f.layout();
-  const std::string& text = f.text();
+  const std::string_view text = f.text();
   const GlyphWidths& widths = f.state().widths;
   const std::size_t sa = f.selection_start(), sb = f.selection_end();
   ImDrawList* list = ImGui::GetWindowDrawList();
@@ -79,7 +79,7 @@ void draw_editor(EditorFrame& f, const EditorPlacement& g, const ImFont* font, c
   const TextLayout& layout = f.layout();
   const LineRange lines = visible_lines(g, layout.line_count());
   if (!lines.any) return;
-  const std::string& text = f.text();
+  const std::string_view text = f.text();
   const float size = f.state().key.size;
 
   draw_selection(f, g, lines, ctx.style().selection_fill);

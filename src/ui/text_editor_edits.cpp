@@ -1,10 +1,11 @@
 // The text editor's edits, undo and cursor positions.
 #include <algorithm>
+#include <cassert>
 #include <cctype>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
+#include "text/changed_middle.hpp"
 #include "text/utf8.hpp"
 #include "ui/text_editor_state.hpp"
 
@@ -61,41 +62,19 @@ bool last_is_space(std::string_view s) {
   return !s.empty() && utf8::is_white_space(step_back(s, pos));
 }
 
-// Block-wise first, so finding a change in a long text costs about a memcmp.
-constexpr std::size_t kBlock = 4096;
-
-std::size_t common_prefix(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-std::size_t common_suffix(std::string_view a, std::string_view b, std::size_t limit) {
-  std::size_t i = 0;
-  while (i + kBlock <= limit &&
-         std::memcmp(a.data() + a.size() - i - kBlock, b.data() + b.size() - i - kBlock, kBlock) == 0) {
-    i += kBlock;
-  }
-  while (i < limit && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
-  return i;
-}
-
 }  // namespace
 
 std::size_t TextEditorState::memory_bytes() const {
   return sizeof(*this) + seen.capacity() + layout.memory_bytes() + history.memory_bytes() + hint_noted.capacity();
 }
 
-bool EditorFrame::sync_outside_change(const LayoutKey& key, const OutsideEdits& edits_since) {
-  const bool told = static_cast<bool>(edits_since);
+bool EditorFrame::sync_outside_change(const LayoutKey& key) {
+  const bool told = counted_;
   if (!s_.synced || told == s_.copy_kept) {
     // The first look, or the owner began or stopped telling its edits.
     const bool first = !s_.synced;
     s_.copy_kept = !told;
-    s_.seen = told ? std::string() : text_;
-    s_.seen_size = text_.size();
+    s_.seen = told ? std::string() : std::string(text_);
     s_.synced = true;
     if (first) {
       ctx_.fonts().note_text(text_, {key.family, key.size});
@@ -105,7 +84,7 @@ bool EditorFrame::sync_outside_change(const LayoutKey& key, const OutsideEdits& 
     return true;
   }
   if (!told && text_ == s_.seen) return false;
-  std::optional<OutsideEdit> change = outside_edit(edits_since);
+  std::optional<OutsideEdit> change = outside_edit();
   if (!change) {
     take_untold_change(key);
     return true;
@@ -115,12 +94,11 @@ bool EditorFrame::sync_outside_change(const LayoutKey& key, const OutsideEdits& 
   r.byte = change->at;
   r.kept = std::move(change->removed);
   r.in_text = change->inserted;
-  const std::string_view inserted = std::string_view(text_).substr(r.byte, r.in_text);
+  const std::string_view inserted = text_.substr(r.byte, r.in_text);
   if (r.kept == inserted) return false;  // the same bytes again: nothing to take back
   r.before = {s_.anchor, s_.cursor};
   r.kind = EditKind::Outside;
   if (s_.copy_kept) s_.seen.replace(r.byte, r.kept.size(), inserted);
-  s_.seen_size = text_.size();
   if (key == s_.key) {
     s_.layout.update(text_, r.byte, r.kept.size(), r.in_text, s_.widths, key.wrap_width);
   } else {
@@ -140,26 +118,18 @@ bool EditorFrame::sync_outside_change(const LayoutKey& key, const OutsideEdits& 
   return true;
 }
 
-std::optional<OutsideEdit> EditorFrame::outside_edit(const OutsideEdits& edits_since) const {
-  if (!edits_since) {
-    const std::string& old = s_.seen;
-    const std::size_t prefix = common_prefix(old, text_);
-    const std::size_t suffix = common_suffix(old, text_, std::min(old.size(), text_.size()) - prefix);
-    const std::size_t removed = old.size() - prefix - suffix;
-    return OutsideEdit{prefix, old.substr(prefix, removed), text_.size() - prefix - suffix};
+std::optional<OutsideEdit> EditorFrame::outside_edit() {
+  if (!counted_) {
+    const ondrel::text::ChangedMiddle middle = ondrel::text::changed_middle(s_.seen, text_);
+    return OutsideEdit{middle.at, s_.seen.substr(middle.at, middle.removed), middle.inserted};
   }
   if (!s_.seen_revision) return std::nullopt;
-  std::optional<OutsideEdit> told = edits_since(*s_.seen_revision);
-  // What does not fit the sizes is no account of this text.
-  if (!told || told->at + told->removed.size() > s_.seen_size ||
-      s_.seen_size - told->removed.size() + told->inserted != text_.size()) {
-    return std::nullopt;
-  }
+  std::optional<OutsideEdit> told = owner_->take_edit_since(*s_.seen_revision);
+  assert(!told || told->at + told->inserted <= text_.size());
   return told;
 }
 
 void EditorFrame::take_untold_change(const LayoutKey& key) {
-  s_.seen_size = text_.size();
   s_.key = key;
   s_.layout.build(text_, s_.widths, key.wrap_width);
   ctx_.fonts().note_text(text_, {key.family, key.size});
@@ -278,7 +248,7 @@ std::pair<std::size_t, float> EditorFrame::visual_pos(std::size_t ch, bool at_li
 std::string_view EditorFrame::selected_bytes() const {
   const std::size_t a = s_.layout.byte_of_char(text_, selection_start());
   const std::size_t b = s_.layout.byte_of_char(text_, selection_end());
-  return std::string_view(text_).substr(a, b - a);
+  return text_.substr(a, b - a);
 }
 
 void EditorFrame::touch() { s_.blink_start = ctx_.time(); }
@@ -303,13 +273,10 @@ void EditorFrame::select(std::size_t anchor, std::size_t cursor) {
 }
 
 void EditorFrame::replace_bytes(std::size_t a, std::size_t b, std::string_view with) {
-  if (splice_) {
-    splice_(a, b - a, with);
-  } else {
-    text_.replace(a, b - a, with);
-  }
+  assert(owner_ != nullptr);  // a frame for positions makes no edits
+  owner_->splice(a, b - a, with);
+  text_ = owner_->text();
   if (s_.copy_kept) s_.seen.replace(a, b - a, with);
-  s_.seen_size = text_.size();
   s_.layout.update(text_, a, b - a, with.size(), s_.widths, s_.key.wrap_width);
   ctx_.fonts().note_text(with, {s_.key.family, s_.key.size});
 }
@@ -330,7 +297,7 @@ void EditorFrame::edit(std::size_t from, std::size_t to, std::string_view with, 
   const std::size_t a = s_.layout.byte_of_char(text_, from);
   const std::size_t b = s_.layout.byte_of_char(text_, to);
   if (a == b && with.empty()) return;
-  std::string removed = text_.substr(a, b - a);
+  std::string removed(text_.substr(a, b - a));
   const CursorRange before{s_.anchor, s_.cursor};
   replace_bytes(a, b, with);
   const std::size_t after = normalized(from + utf8::count_chars(with));
@@ -356,7 +323,7 @@ bool EditorFrame::merge(std::size_t a, std::size_t b, const std::string& removed
     case EditKind::Typing: {
       // What the entry typed stands in the text just before this.
       if (a != b || last->byte + last->in_text != a) return false;
-      if (last_is_space(std::string_view(text_).substr(last->byte, last->in_text)) && !first_is_space(with)) {
+      if (last_is_space(text_.substr(last->byte, last->in_text)) && !first_is_space(with)) {
         return false;
       }
       last->in_text += with.size();
@@ -394,7 +361,7 @@ bool EditorFrame::step_history(bool back) {
   }
   const CursorRange cursor = back ? r->before : r->after;
   // The sides swap: the text's goes into the entry, the entry's into the text.
-  std::string present = text_.substr(r->byte, r->in_text);
+  std::string present(text_.substr(r->byte, r->in_text));
   const std::string restored = std::exchange(r->kept, std::move(present));
   r->in_text = restored.size();
   replace_bytes(r->byte, r->byte + r->kept.size(), restored);

@@ -26,8 +26,7 @@ struct LayoutKey {
 };
 
 struct TextEditorState {
-  std::string seen;  // the text as the editor last saw it, unless the owner tells its edits
-  std::size_t seen_size = 0;
+  std::string seen;        // the text as the editor last saw it, unless the owner tells its edits
   bool copy_kept = false;  // `seen` holds the text
   bool synced = false;
   std::optional<std::uint64_t> seen_revision;  // the owner's count when it did
@@ -60,20 +59,23 @@ struct TextEditorState {
 // One frame's work on the state and the caller's text.
 class EditorFrame {
  public:
-  // Edits go through `splice` when there is one (TextEditorOptions::splice).
-  EditorFrame(Context& ctx, TextEditorState& state, std::string& text, TextSplice splice = {})
-      : ctx_(ctx), s_(state), text_(text), splice_(std::move(splice)) {}
+  // Edits go through `text`; `counted`: its owner keeps books of it and
+  // tells its own changes.
+  EditorFrame(Context& ctx, TextEditorState& state, EditedText& text, bool counted)
+      : ctx_(ctx), s_(state), owner_(&text), text_(text.text()), counted_(counted) {}
+  // For positions only, in a text as it stands: it makes no edits.
+  EditorFrame(Context& ctx, TextEditorState& state, std::string_view text) : ctx_(ctx), s_(state), text_(text) {}
 
   Context& ctx() { return ctx_; }
   TextEditorState& state() { return s_; }
   const TextEditorState& state() const { return s_; }
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return text_; }
   const TextLayout& layout() const { return s_.layout; }
   bool changed() const { return changed_; }
 
   // Takes in a replacement the owner made since the last frame; true when
   // there was one. The state's widths must already be those of `key`.
-  bool sync_outside_change(const LayoutKey& key, const OutsideEdits& edits_since);
+  bool sync_outside_change(const LayoutKey& key);
   void lay_out(const LayoutKey& key);
 
   // --- positions (character indices) ---
@@ -112,15 +114,16 @@ class EditorFrame {
              std::size_t after);
   bool step_history(bool back);
   // The owner's change, as one edit; none when it cannot be told.
-  std::optional<OutsideEdit> outside_edit(const OutsideEdits& edits_since) const;
+  std::optional<OutsideEdit> outside_edit();
   // Lays out the text again whole after a change nobody could tell.
   void take_untold_change(const LayoutKey& key);
   std::size_t normalized(std::size_t ch) const;  // never between CR and LF
 
   Context& ctx_;
   TextEditorState& s_;
-  std::string& text_;
-  TextSplice splice_;
+  EditedText* owner_ = nullptr;
+  std::string_view text_;  // the owner's, read again after each edit
+  bool counted_ = false;
   bool changed_ = false;
 };
 

@@ -47,7 +47,7 @@ TEST_F(AppCreateTest, LanguagePicksTheWelcomeDocument) {
   for (const auto& [file, welcome] : cases) {
     SCOPED_TRACE(file);
     write_settings(file);
-    EXPECT_EQ(App::create().document, welcome);
+    EXPECT_EQ(App::create().document.text(), welcome);
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(AppCreateTest, NoSettingsFolderStartsOnTheDefaults) {
   EXPECT_EQ(app.settings, Settings{});
   EXPECT_EQ(app.settings.theme, Theme::System);
   EXPECT_EQ(app.settings.font_size, 16.0f);
-  EXPECT_EQ(app.document, welcome_en);
+  EXPECT_EQ(app.document.text(), welcome_en);
   EXPECT_EQ(app.palette, light_palette);
 }
 
@@ -96,7 +96,7 @@ TEST_F(AppCreateTest, StartsCleanAndWritesNothing) {
   EXPECT_FALSE(app.applied_theme);
   EXPECT_FALSE(app.applied_font_family);
   EXPECT_EQ(app.applied_font_size, 0.0f);
-  EXPECT_NE(app.parsed_revision, app.revision);  // so the first frame builds the preview
+  EXPECT_NE(app.parsed_revision, app.document.revision());  // so the first frame builds the preview
   EXPECT_FALSE(app.settings_open);
   EXPECT_FALSE(app.close_dialog_open);
   EXPECT_EQ(files_below(), 0u);  // not even the settings folder

@@ -155,7 +155,7 @@ TEST_F(CloseHandling, SaveAndQuitClosesOnlyWhenTheSaveWentThrough) {
   EXPECT_FALSE(f.app.dirty);
   EXPECT_FALSE(f.app.close_dialog_open);
   EXPECT_TRUE(f.window_closed);
-  EXPECT_EQ(test::read_file(*save_answer), f.app.document);
+  EXPECT_EQ(test::read_file(*save_answer), f.app.document.text());
 }
 
 }  // namespace

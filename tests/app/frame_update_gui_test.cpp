@@ -28,7 +28,7 @@ TEST(FrameUpdate, FirstFrameAppliesStyleInstallsFontsAndParses) {
   EXPECT_EQ(f.app.applied_theme, Theme::System);
   EXPECT_EQ(f.app.applied_font_size, 16.0f);
   EXPECT_EQ(f.app.applied_font_family, "system");
-  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
+  EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
   EXPECT_FALSE(f.app.preview_blocks.empty());
   EXPECT_FALSE(f.app.outline.empty());
   // The toolkit wears the palette from the first frame on.
@@ -75,13 +75,13 @@ TEST(FrameUpdate, CtrlBWrapsTheSelectionAndReachesThePreviewInTheSameFrame) {
   AppFrames f;
   f.app.settings.show_preview_panel = true;
   f.frame();
-  f.app.document = "word";
+  f.app.document.replace("word");
   f.app.selection = Selection{0, 4};
   f.press_ctrl(GLFW_KEY_B);
   f.frame();
-  EXPECT_EQ(f.app.document, "**word**");
+  EXPECT_EQ(f.app.document.text(), "**word**");
   EXPECT_TRUE(f.app.dirty);
-  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
+  EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
   ASSERT_EQ(f.app.preview_blocks.size(), 1u);
   const auto& paragraph = std::get<Block::Paragraph>(f.app.preview_blocks[0].value);
   ASSERT_EQ(paragraph.spans.size(), 1u);
@@ -109,11 +109,11 @@ TEST(FrameUpdate, CtrlBAndCtrlIWrapTheSelectionOrTheirPlaceholder) {
     AppFrames f;
     f.app.settings.language = c.language;
     f.frame();
-    f.app.document = "one word two";
+    f.app.document.replace("one word two");
     f.app.selection = c.selection;
     f.press_ctrl(c.key);
     f.frame();
-    EXPECT_EQ(f.app.document, c.expected);
+    EXPECT_EQ(f.app.document.text(), c.expected);
     EXPECT_EQ(f.app.selection, c.selected);
   }
 }
@@ -207,7 +207,7 @@ TEST(FrameUpdate, TheTableNoteLeavesACommandsReport) {
   f.markdown.wait_seconds = 0;  // parsed a few frames later
   f.press_ctrl(GLFW_KEY_O);
   f.frame();
-  f.markdown.worker->wait_for(f.app.revision, std::chrono::nanoseconds::max());
+  f.markdown.worker->wait_for(f.app.document.revision(), std::chrono::nanoseconds::max());
   for (int i = 0; i < 3; ++i) f.frame();
   EXPECT_EQ(f.app.status, opened("a.md"));
   EXPECT_TRUE(f.app.tables_over_limit);

@@ -13,7 +13,7 @@ TEST(ItemIds, NoTwoInteractiveItemsShareAnId) {
   test::AppFrames f;
   f.app.settings.show_file_panel = f.app.settings.show_outline_panel = f.app.settings.show_preview_panel = true;
   f.app.settings_open = true;
-  f.app.document = "# One\n\n## Two\n\n[a link](https://example.com) and [another](https://example.org)\n";
+  f.app.document.replace("# One\n\n## Two\n\n[a link](https://example.com) and [another](https://example.org)\n");
   ui::record_items(f.ctx, true);
   for (int i = 0; i < 5; ++i) f.frame();
   ASSERT_GT(ui::recorded_items(f.ctx).size(), 30u);

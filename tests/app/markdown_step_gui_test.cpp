@@ -24,7 +24,7 @@ using test::AppFrames;
 // Waits, through the worker, until it has finished the current revision.
 void wait_for_worker(AppFrames& f) {
   ASSERT_TRUE(f.markdown.worker);
-  f.markdown.worker->wait_for(f.app.revision, std::chrono::nanoseconds::max());
+  f.markdown.worker->wait_for(f.app.document.revision(), std::chrono::nanoseconds::max());
 }
 
 TEST(MarkdownStep, AParseNotReadyInTimeShowsInALaterFrameThatItAsksFor) {
@@ -35,14 +35,14 @@ TEST(MarkdownStep, AParseNotReadyInTimeShowsInALaterFrameThatItAsksFor) {
   const std::vector<Block> before = f.app.preview_blocks;
   replace_document(f.app, "# New\n\ntext\n");
   f.frame();
-  EXPECT_EQ(f.app.document, "# New\n\ntext\n");
+  EXPECT_EQ(f.app.document.text(), "# New\n\ntext\n");
   wait_for_worker(f);
   // The finished parse asks for the frame that shows it.
   EXPECT_TRUE(f.ctx.repaint_requested());
   f.frame();
-  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
-  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
-  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+  EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document.text()));
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document.text()));
 }
 
 TEST(MarkdownStep, EditsInARowEndInTheModelOfTheLastText) {
@@ -51,7 +51,7 @@ TEST(MarkdownStep, EditsInARowEndInTheModelOfTheLastText) {
   f.markdown.wait_seconds = 0;
   std::string text;
   for (int i = 0; i < 300; ++i) text += "## Part " + std::to_string(i) + "\n\nwords of part " + std::to_string(i) + "\n\n";
-  f.app.document = text;
+  f.app.document.replace(text);
   f.frame();
   for (int i = 0; i < 40; ++i) {
     splice_document(f.app, f.app.document.size() / 2 + static_cast<std::size_t>(i), 0, i % 7 == 0 ? "\n\n# " : "x");
@@ -59,9 +59,9 @@ TEST(MarkdownStep, EditsInARowEndInTheModelOfTheLastText) {
   }
   wait_for_worker(f);
   f.frame();
-  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
-  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
-  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+  EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document.text()));
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document.text()));
   ASSERT_EQ(f.app.preview_keys.size(), f.app.preview_blocks.size());
   for (std::size_t i = 0; i < f.app.preview_keys.size(); ++i) {
     EXPECT_EQ(f.app.preview_keys[i], block_hash(f.app.preview_blocks[i]));
@@ -76,40 +76,40 @@ TEST(MarkdownStep, OnlyAShownPreviewKeepsItsBlocks) {
   replace_document(f.app, "# One\n\ntext\n\n- item\n");
   f.frame();
   EXPECT_TRUE(f.app.preview_blocks.empty());
-  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document.text()));
   splice_document(f.app, f.app.document.size(), 0, "\n## Two\n");
   f.frame();
   EXPECT_TRUE(f.app.preview_blocks.empty());
-  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document.text()));
 
   f.app.settings.show_preview_panel = true;
   f.frame();
-  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document.text()));
   EXPECT_EQ(f.app.preview_keys.size(), f.app.preview_blocks.size());
   splice_document(f.app, 0, 0, "Lead\n\n");
   f.frame();
-  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document.text()));
 
   f.app.settings.show_preview_panel = false;
   f.frame();
   EXPECT_TRUE(f.app.preview_blocks.empty());
   EXPECT_TRUE(f.app.preview_keys.empty());
-  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
-  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document.text()));
+  EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
 }
 
 TEST(MarkdownStep, TheEditorEditingOperationsAndCommandsBumpTheRevision) {
   AppFrames f;
   f.frame();
-  const std::uint64_t start = f.app.revision;
+  const std::uint64_t start = f.app.document.revision();
   f.app.selection = Selection{0, 0};
   f.press_ctrl(GLFW_KEY_B);  // wraps the placeholder
   f.frame();
-  EXPECT_GT(f.app.revision, start);
-  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
-  const std::uint64_t wrapped = f.app.revision;
+  EXPECT_GT(f.app.document.revision(), start);
+  EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
+  const std::uint64_t wrapped = f.app.document.revision();
   f.frame();
-  EXPECT_EQ(f.app.revision, wrapped);  // a frame without a change keeps it
+  EXPECT_EQ(f.app.document.revision(), wrapped);  // a frame without a change keeps it
 }
 
 // The editor's keystrokes, undo included, reach the worker and the word
@@ -129,20 +129,22 @@ TEST(MarkdownStep, KeystrokesReachTheModelAndTheCountAsEdits) {
                {U' ', 0, 0},  {U'\u4e2d', 0, 0},      {0, GLFW_KEY_BACKSPACE, 0}, {0, GLFW_KEY_Z, ui::kModCtrl},
                {U'-', 0, 0},  {U' ', 0, 0},           {0, GLFW_KEY_BACKSPACE, 0}, {0, GLFW_KEY_DELETE, 0}};
   for (const auto& step : steps) {
-    const std::uint64_t before = f.app.revision;
+    DocumentFollower follower;
+    follower.saw(f.app.document.revision());
     if (step.typed != 0) f.ctx.input().chars.push_back(step.typed);
     if (step.key != 0) f.ctx.input().key_presses.push_back({step.key, step.mods});
     f.frame();
-    ASSERT_GT(f.app.revision, before) << step.key;
-    EXPECT_TRUE(edit_since(f.app, before)) << "the editor noted no edit";
+    const DocumentFollower::Change change = follower.catch_up(f.app.document);
+    ASSERT_TRUE(change.any) << step.key;
+    EXPECT_TRUE(change.edit) << "the editor noted no edit";
     f.frame();  // hands it over, and the bar counts it
-    EXPECT_EQ(f.app.parsed_revision, f.app.revision);
-    EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document)) << f.app.document;
-    EXPECT_EQ(f.app.outline, build_outline(f.app.document)) << f.app.document;
-    const std::string count = word_count_text(count_words(f.app.document), Language::English);
+    EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
+    EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document.text())) << f.app.document.text();
+    EXPECT_EQ(f.app.outline, build_outline(f.app.document.text())) << f.app.document.text();
+    const std::string count = word_count_text(count_words(f.app.document.text()), Language::English);
     const auto texts = ui::test::drawn_texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& run) { return run.text == count; }))
-        << count << " for " << f.app.document;
+        << count << " for " << f.app.document.text();
   }
 }
 
@@ -290,9 +292,9 @@ TEST(MarkdownStep, AnEditAfterTheWorkerLetGoOfTheTextEndsInItsModel) {
   EXPECT_FALSE(f.markdown.let_go);
   wait_for_worker(f);
   f.frame();
-  EXPECT_EQ(f.app.parsed_revision, f.app.revision);
-  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document));
-  EXPECT_EQ(f.app.outline, build_outline(f.app.document));
+  EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document.text()));
+  EXPECT_EQ(f.app.outline, build_outline(f.app.document.text()));
 }
 
 TEST(MarkdownWorker, ClosingWithAParseInFlightReturnsAndLosesNothing) {

@@ -19,8 +19,7 @@ struct ShownFrames : test::AppFrames {
   ShownFrames() {
     ui::record_items(ctx, true);
     install_program_fonts();
-    app.document = "First line of text\nSecond line\n";
-    ++app.revision;
+    app.document.replace("First line of text\nSecond line\n");
     click({700, 120});  // into the editor: its caret shows
     settle();
   }

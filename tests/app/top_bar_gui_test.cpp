@@ -135,7 +135,7 @@ TEST_F(TopBar, SavedMarkAndWordCountFollowAnEditOneFrameLater) {
   f.click({700, 120});  // into the empty editor
   f.ctx.input().chars.push_back(U'a');
   f.frame();
-  ASSERT_EQ(f.app.document, "a");
+  ASSERT_EQ(f.app.document.text(), "a");
   ASSERT_TRUE(f.app.dirty);
   EXPECT_TRUE(shows("Saved"));
   EXPECT_TRUE(shows("0 words"));
@@ -147,10 +147,10 @@ TEST_F(TopBar, SavedMarkAndWordCountFollowAnEditOneFrameLater) {
 }
 
 TEST_F(TopBar, OpenButtonCancelledChangesNothing) {
-  const std::string before = f.app.document;
+  const std::string before(f.app.document.text());
   f.click(button(label::kOpen));
   EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(f.app.document, before);
+  EXPECT_EQ(f.app.document.text(), before);
   EXPECT_EQ(f.app.status.kind, StatusMessage::Ready);
 }
 

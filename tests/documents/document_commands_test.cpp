@@ -56,7 +56,13 @@ class DocumentCommands : public testing::Test {
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot snapshot() const {
-    return {app.document, app.dirty, app.current_file, app.folder, app.file_tree, app.status, app.selection,
+    return {std::string(app.document.text()),
+            app.dirty,
+            app.current_file,
+            app.folder,
+            app.file_tree,
+            app.status,
+            app.selection,
             app.editor_history_reset};
   }
 
@@ -81,7 +87,7 @@ TEST_F(DocumentCommands, OpenReplacesTheTextAndShowsTheFilesFolder) {
   app.dirty = false;
   open_file(app, file);
   EXPECT_EQ(dialogs, 0);
-  EXPECT_EQ(app.document, "# Title\r\n\xf0\x9f\x98\x80\n");
+  EXPECT_EQ(app.document.text(), "# Title\r\n\xf0\x9f\x98\x80\n");
   EXPECT_EQ(app.current_file, file);
   EXPECT_EQ(app.folder, dir.path() / "sub");
   ASSERT_EQ(app.file_tree.size(), 2u);
@@ -108,7 +114,7 @@ TEST_F(DocumentCommands, FailedOpenChangesOnlyTheStatus) {
   open_file(app, dir.path() / "missing.md");
   EXPECT_EQ(app.status.kind, StatusMessage::OpenFailed);
   EXPECT_FALSE(app.status.text.empty());
-  EXPECT_EQ(app.document, before.document);
+  EXPECT_EQ(app.document.text(), before.document);
 }
 
 TEST_F(DocumentCommands, OpenWithDialogAsksForMarkdownAndOpensTheAnswer) {
@@ -116,13 +122,13 @@ TEST_F(DocumentCommands, OpenWithDialogAsksForMarkdownAndOpensTheAnswer) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(asked_filter.name, "Markdown");
   EXPECT_EQ(asked_filter.extensions, kMarkdownExtensions);
-  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
   EXPECT_EQ(app.status.kind, StatusMessage::JumpTo);
 
   answer = dir.write("a.md", "A");
   save_answer = dir.path() / "kept.md";
   open_with_dialog(app);
-  EXPECT_EQ(app.document, "A");
+  EXPECT_EQ(app.document.text(), "A");
   EXPECT_EQ(app.current_file, answer);
 }
 
@@ -134,7 +140,7 @@ TEST_F(DocumentCommands, OpenSavesUnsavedTextToItsFileFirst) {
   open_file(app, other);
   EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(test::read_file(current), "unsaved text\r\n");
-  EXPECT_EQ(app.document, "other text");
+  EXPECT_EQ(app.document.text(), "other text");
   EXPECT_EQ(app.current_file, other);
   EXPECT_FALSE(app.dirty);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "other.md"}));
@@ -148,7 +154,7 @@ TEST_F(DocumentCommands, OpenAsksForTheFileBeforeItSaves) {
   open_with_dialog(app);
   EXPECT_EQ(asked, (std::vector<std::string>{"open", "save"}));
   EXPECT_EQ(test::read_file(*save_answer), "unsaved text\r\n");
-  EXPECT_EQ(app.document, "other text");
+  EXPECT_EQ(app.document.text(), "other text");
 
   const auto current = *app.current_file;
   splice_document(app, 0, 0, "more ");
@@ -172,7 +178,7 @@ TEST_F(DocumentCommands, OpenStopsWhenItsSaveFails) {
   fs::create_directory(dir.path() / "a-folder");
   app.current_file = dir.path() / "a-folder";
   open_file(app, dir.write("other.md", "other text"));
-  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
   EXPECT_TRUE(app.dirty);
   EXPECT_EQ(app.current_file, dir.path() / "a-folder");
   EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);
@@ -194,7 +200,7 @@ TEST_F(DocumentCommands, OpeningTheFileTheSaveWroteShowsTheSavedText) {
   const auto current = dir.write("doc.md", "old");
   app.current_file = current;
   open_file(app, current);
-  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
   EXPECT_EQ(test::read_file(current), "unsaved text\r\n");
   EXPECT_FALSE(app.dirty);
 
@@ -203,13 +209,13 @@ TEST_F(DocumentCommands, OpeningTheFileTheSaveWroteShowsTheSavedText) {
   app.current_file.reset();
   save_answer = other;
   open_file(app, other);
-  EXPECT_EQ(app.document, "untitled unsaved text\r\n");
+  EXPECT_EQ(app.document.text(), "untitled unsaved text\r\n");
   EXPECT_EQ(app.current_file, other);
 
   // Without unsaved changes Open reads the file again, as it is now.
   dir.write("other.md", "changed on disk");
   open_file(app, other);
-  EXPECT_EQ(app.document, "changed on disk");
+  EXPECT_EQ(app.document.text(), "changed on disk");
 }
 
 TEST_F(DocumentCommands, SaveUntitledOffersUntitledAndCreatesMissingFolders) {
@@ -229,7 +235,7 @@ TEST_F(DocumentCommands, SaveUntitledOffersUntitledAndCreatesMissingFolders) {
   // Reopening gives the same text.
   replace_document(app, {});
   open_file(app, *chosen);
-  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
 }
 
 TEST_F(DocumentCommands, CancelledSaveChangesNothing) {
@@ -297,7 +303,7 @@ TEST_F(DocumentCommands, NewEmptiesACleanDocumentAndKeepsTheFolder) {
   app.file_tree = {FileNode{"x.md", dir.path() / "x.md"}};
   new_document(app);
   EXPECT_EQ(dialogs, 0);
-  EXPECT_EQ(app.document, "");
+  EXPECT_EQ(app.document.text(), "");
   EXPECT_FALSE(app.current_file);
   EXPECT_FALSE(app.dirty);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::NewDocument, ""}));
@@ -312,7 +318,7 @@ TEST_F(DocumentCommands, NewSavesUnsavedTextFirst) {
   const auto chosen = save_answer = dir.path() / "kept.md";
   new_document(app);
   EXPECT_EQ(test::read_file(*chosen), "unsaved text\r\n");
-  EXPECT_EQ(app.document, "");
+  EXPECT_EQ(app.document.text(), "");
   EXPECT_EQ(app.status.kind, StatusMessage::NewDocument);
 }
 
@@ -329,7 +335,7 @@ TEST_F(DocumentCommands, NewStopsWhenItsSaveFails) {
   fs::create_directory(dir.path() / "a-folder");
   app.current_file = dir.path() / "a-folder";
   new_document(app);
-  EXPECT_EQ(app.document, "unsaved text\r\n");
+  EXPECT_EQ(app.document.text(), "unsaved text\r\n");
   EXPECT_TRUE(app.dirty);
   EXPECT_EQ(app.current_file, dir.path() / "a-folder");
   EXPECT_EQ(app.status.kind, StatusMessage::SaveFailed);

@@ -45,25 +45,27 @@ class Editing : public testing::TestWithParam<Case> {};
 TEST_P(Editing, ChangesTextAndSelection) {
   const Case& c = GetParam();
   App app;
-  app.document = c.document;
+  app.document.replace(c.document);
+  DocumentFollower follower;
+  follower.saw(app.document.revision());
   app.selection = c.selection;
   c.operation(app);
-  EXPECT_EQ(app.document, c.expected);
+  EXPECT_EQ(app.document.text(), c.expected);
   EXPECT_EQ(app.selection, c.expected_selection);
   // No selection yet: the line and inline operations do nothing at all.
-  EXPECT_EQ(app.dirty, app.document != c.document || c.selection.has_value());
+  EXPECT_EQ(app.dirty, app.document.text() != c.document || c.selection.has_value());
   // What an operation did, the editor's cursor follows.
   EXPECT_EQ(app.editor_takes_selection, app.dirty);
   // And the Markdown worker and the word count, by the edit it noted.
-  if (app.revision != 1) {
-    const std::optional<TextEdit> edit = edit_since(app, 1);
+  if (const DocumentFollower::Change change = follower.catch_up(app.document); change.any) {
+    const std::optional<TextEdit>& edit = change.edit;
     ASSERT_TRUE(edit);
     const std::string before = c.document;
     ASSERT_LE(edit->at + edit->removed, before.size());
     ASSERT_LE(edit->at + edit->inserted, app.document.size());
-    EXPECT_EQ(before.substr(0, edit->at) + app.document.substr(edit->at, edit->inserted) +
+    EXPECT_EQ(before.substr(0, edit->at) + std::string(app.document.text().substr(edit->at, edit->inserted)) +
                   before.substr(edit->at + edit->removed),
-              app.document);
+              app.document.text());
   }
 }
 
@@ -172,8 +174,8 @@ TEST(InsertedBlocks, ShowAsARuleAndATable) {
     app.selection = Selection{c.at, c.at};
     insert_at_cursor(app, c.block);
     Kinds kinds;
-    for (const Block& block : build_preview(app.document)) kinds.push_back(block.value.index());
-    EXPECT_EQ(kinds, c.kinds) << app.document;
+    for (const Block& block : build_preview(app.document.text())) kinds.push_back(block.value.index());
+    EXPECT_EQ(kinds, c.kinds) << app.document.text();
   }
 }
 
@@ -181,11 +183,11 @@ TEST(InsertedBlocks, ShowAsARuleAndATable) {
 // line end, whose CR LF stays one pair.
 TEST(EditingSequence, HeadingThenBoldKeepsCrLfTogether) {
   App app;
-  app.document = "title\r\nbody\r\n";
+  app.document.replace("title\r\nbody\r\n");
   app.selection = Selection{2, 2};
   toggle_line_prefix(app, "# ");
   wrap_selection(app, "**", "**", "bold");
-  EXPECT_EQ(app.document, "# title**bold**\r\nbody\r\n");
+  EXPECT_EQ(app.document.text(), "# title**bold**\r\nbody\r\n");
   EXPECT_EQ(app.selection, (Selection{9, 13}));
 }
 

@@ -56,7 +56,7 @@ class Exports : public testing::Test {
       return answer;
     };
     platform::set_hooks(&hooks_);
-    app.document = "# T\r\n\r\ntext\r\n";
+    app.document.replace("# T\r\n\r\ntext\r\n");
     app.dirty = true;
     app.current_file = dir.path() / "own.md";
     app.folder = dir.path();
@@ -65,7 +65,7 @@ class Exports : public testing::Test {
   void TearDown() override { platform::set_hooks(nullptr); }
 
   void expect_document_untouched() const {
-    EXPECT_EQ(app.document, "# T\r\n\r\ntext\r\n");
+    EXPECT_EQ(app.document.text(), "# T\r\n\r\ntext\r\n");
     EXPECT_TRUE(app.dirty);
     EXPECT_EQ(app.current_file, dir.path() / "own.md");
     EXPECT_EQ(app.folder, dir.path());
@@ -89,7 +89,7 @@ TEST_F(Exports, HtmlIntoAMissingFolder) {
   EXPECT_EQ(asked_filter.name, "HTML");
   EXPECT_EQ(asked_filter.extensions, (std::vector<std::string>{"html", "htm"}));
   EXPECT_EQ(asked_name, "document.html");
-  EXPECT_EQ(test::read_file(*answer), build_export_page(app.document, Language::Chinese));
+  EXPECT_EQ(test::read_file(*answer), build_export_page(app.document.text(), Language::Chinese));
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::ExportedHtml, "page.html"}));
   expect_document_untouched();
 }
@@ -108,7 +108,7 @@ TEST_F(Exports, MarkdownCopyKeepsTheBytesAndReplacesAnOldFile) {
 TEST_F(Exports, OverTheDocumentsOwnFileKeepsItUnsaved) {
   answer = app.current_file;
   export_markdown(app);
-  EXPECT_EQ(test::read_file(*answer), app.document);
+  EXPECT_EQ(test::read_file(*answer), app.document.text());
   expect_document_untouched();
 }
 

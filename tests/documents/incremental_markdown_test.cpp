@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/changed_middle.hpp"
 #include "documents/block_hash.hpp"
 #include "documents/outline_builder.hpp"
 #include "documents/preview_builder.hpp"
@@ -17,15 +18,23 @@
 namespace ondrel {
 namespace {
 
-// The model as the program keeps it, brought up to date change by change.
+// The model as the program keeps it, brought up to date change by change;
+// each change is told as the worker finds it in a whole text handed over.
 struct Model {
   IncrementalMarkdown engine;
+  std::optional<std::string> parsed;
   std::vector<Block> blocks;
   std::vector<std::uint64_t> keys;
   std::vector<OutlineEntry> outline;
 
   ModelChange set(const std::string& text) {
-    ModelChange change = engine.update(std::make_shared<const std::string>(text));
+    std::optional<TextEdit> edit;
+    if (parsed) {
+      const text::ChangedMiddle middle = text::changed_middle(*parsed, text);
+      edit = TextEdit{middle.at, middle.removed, middle.inserted};
+    }
+    ModelChange change = engine.update(text, edit);
+    parsed = text;
     ModelChange applied = change;
     apply_change(applied, blocks, keys, outline);
     return change;

@@ -175,22 +175,22 @@ TEST(TableLimit, TheHtmlExportFollowsTheSameRule) {
 TEST(TableLimit, TheStatusSaysSoOnceWhenTheTablesBecomeText) {
   App app;
   app.status = StatusMessage{StatusMessage::Opened, "a.md"};
-  app.document = padded_table(3, 3);
+  app.document.replace(padded_table(3, 3));
   note_table_limit(app);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "a.md"}));
-  app.document = padded_table(1000, 10000);
+  app.document.replace(padded_table(1000, 10000));
   note_table_limit(app);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
   // Still too large after a save: the save's message stays.
   app.status = StatusMessage{StatusMessage::Saved, "a.md"};
-  app.document += "y\n";
+  app.document.splice(app.document.size(), 0, "y\n");
   note_table_limit(app);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Saved, "a.md"}));
   // Back below the limit, then over it again.
-  app.document = padded_table(3, 3);
+  app.document.replace(padded_table(3, 3));
   note_table_limit(app);
   EXPECT_EQ(app.status.kind, StatusMessage::Saved);
-  app.document = padded_table(1000, 10000);
+  app.document.replace(padded_table(1000, 10000));
   note_table_limit(app);
   EXPECT_EQ(app.status.kind, StatusMessage::TablesTooLarge);
 }

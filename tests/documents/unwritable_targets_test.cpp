@@ -39,7 +39,7 @@ StatusMessage with_dialog(const fs::path& target, void (*command)(App&)) {
         return std::optional<fs::path>(target);
       }});
   App app;
-  app.document = "new text";
+  app.document.replace("new text");
   app.dirty = true;
   command(app);
   return app.status;

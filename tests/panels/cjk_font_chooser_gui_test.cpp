@@ -18,7 +18,7 @@ struct Chooser {
   Chooser(std::string font_family, Language language) {
     f.app.settings.font_family = std::move(font_family);
     f.app.settings.language = language;
-    f.app.document.clear();  // nothing of the editor's own behind the window
+    f.app.document.replace({});  // nothing of the editor's own behind the window
     test::open_settings(f);
     body = f.ctx.style().text.body;
   }

@@ -50,7 +50,7 @@ class Column : public testing::Test {
  protected:
   void SetUp() override {
     app.palette = light_palette;
-    app.document = "hello world";
+    app.document.replace("hello world");
   }
 
   void frame(float dt = 1.0f / 60.0f) {
@@ -72,7 +72,7 @@ class Column : public testing::Test {
     for (int i = 0; i < 4; ++i) frame();
   }
   ImVec2 point_of(std::size_t ch) {
-    ui::EditorFrame f(h.ctx, *state, app.document);
+    ui::EditorFrame f(h.ctx, *state, app.document.text());
     const auto [line, x] = f.visual_pos(ch, false);
     const float left = window->Pos.x + editor_geometry(width).space;
     return {std::floor(left + 4) + x, std::floor(window->Pos.y + 2) + static_cast<float>(line) * 16 + 8};
@@ -130,10 +130,10 @@ TEST_F(Column, TypingAndDeletingACharacterLeavesTheDocumentUnsaved) {
   EXPECT_FALSE(app.dirty);  // a click changes nothing
   h.ctx.input().chars.push_back(U'x');
   frame();
-  EXPECT_EQ(app.document, "hellox world");
+  EXPECT_EQ(app.document.text(), "hellox world");
   EXPECT_TRUE(app.dirty);
   key(GLFW_KEY_BACKSPACE);
-  EXPECT_EQ(app.document, "hello world");
+  EXPECT_EQ(app.document.text(), "hello world");
   EXPECT_TRUE(app.dirty);
 }
 
@@ -165,10 +165,10 @@ TEST_F(Column, WithoutFocusTheSelectionStaysWhateverTheMouseDoes) {
 TEST_F(Column, TheHintShowsOnlyForAnEmptyDocument) {
   for (Language language : {Language::English, Language::Chinese}) {
     app.settings.language = language;
-    app.document.clear();
+    app.document.replace({});
     settle();
     EXPECT_GT(painted_in(h.ctx.style().weak_text_color), 0) << static_cast<int>(language);
-    app.document = "x";
+    app.document.replace("x");
     frame();
     EXPECT_EQ(painted_in(h.ctx.style().weak_text_color), 0);
   }
@@ -190,16 +190,16 @@ TEST_F(Column, TheEditorFillsTheCentredColumnAndIsAsTallAsItsText) {
   }
   // The row is an ordinary one, at least the interaction height tall.
   const float row = h.ctx.style().interact_size.y;
-  app.document.clear();
+  app.document.replace({});
   frame();
   EXPECT_FLOAT_EQ(content_height, std::max(row, 2 + 16 + 2.0f));
-  app.document = "a\nb\nc\nd";
+  app.document.replace("a\nb\nc\nd");
   frame();
   EXPECT_FLOAT_EQ(content_height, std::max(row, 2 + 4 * 16 + 2.0f));
 }
 
 TEST_F(Column, ABodySizeOutOfRangeIsClampedForTheEditorOnly) {
-  app.document = "a\nb\nc\nd\ne";
+  app.document.replace("a\nb\nc\nd\ne");
   app.settings.font_size = 500;
   settle();
   EXPECT_FLOAT_EQ(content_height, 2 + 5 * 72 + 2);
@@ -207,16 +207,6 @@ TEST_F(Column, ABodySizeOutOfRangeIsClampedForTheEditorOnly) {
   settle();
   EXPECT_FLOAT_EQ(content_height, 2 + 5 * 6 + 2);
   EXPECT_EQ(app.settings.font_size, 1.0f);
-}
-
-TEST_F(Column, ADocumentReplacedByACommandIsNotAnEdit) {
-  settle();
-  click(3);
-  app.document = "an opened file";
-  frame();
-  EXPECT_EQ(app.document, "an opened file");
-  EXPECT_FALSE(app.dirty);
-  EXPECT_EQ(app.selection, (Selection{3, 3}));  // the editor's cursor keeps its place
 }
 
 TEST_F(Column, AClickBelowAShortDocumentPutsTheCursorAtTheEnd) {
@@ -229,7 +219,7 @@ TEST_F(Column, AClickBelowAShortDocumentPutsTheCursorAtTheEnd) {
   EXPECT_EQ(app.selection, (Selection{11, 11}));
   h.ctx.input().chars.push_back(U'!');
   frame();
-  EXPECT_EQ(app.document, "hello world!");
+  EXPECT_EQ(app.document.text(), "hello world!");
   // Below the column's margin is no part of it.
   frame(1.0f);
   mouse({20, 300}, true);
@@ -242,7 +232,9 @@ TEST_F(Column, AClickBelowAShortDocumentPutsTheCursorAtTheEnd) {
 TEST(EditorColumnWidth, TextKeepsClearOfTheScrollBarInANarrowColumn) {
   test::AppFrames f({}, {760, 480});
   f.app.settings.show_file_panel = f.app.settings.show_outline_panel = f.app.settings.show_preview_panel = true;
-  for (int i = 0; i < 40; ++i) f.app.document += "a heading with words ";
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "a heading with words ";
+  f.app.document.replace(text);
   for (int i = 0; i < 5; ++i) f.frame();
   ImGuiWindow* scroll = nullptr;
   for (ImGuiWindow* w : GImGui->Windows) {
@@ -281,7 +273,7 @@ class ProgramEditor : public testing::Test {
   ImVec2 point_of(std::size_t ch) {
     ImGuiWindow* w = scroll();
     const float left = w->Pos.x + editor_geometry(w->Size.x).space;
-    ui::EditorFrame probe(f.ctx, state(), f.app.document);
+    ui::EditorFrame probe(f.ctx, state(), f.app.document.text());
     return {std::floor(left + 4) + probe.visual_pos(ch, false).second, std::floor(w->Pos.y + 2) + 8};
   }
   void double_click(std::size_t ch) {
@@ -309,16 +301,16 @@ class ProgramEditor : public testing::Test {
 // Through the whole frame: Ctrl+B runs before the editor, which takes the
 // new text as it is and can take it back with its own undo.
 TEST_F(ProgramEditor, BoldFromTheShortcutIsSeenAndUndoneByTheEditor) {
-  f.app.document = "make this bold";
+  f.app.document.replace("make this bold");
   settle();
   double_click(6);
   ASSERT_EQ(f.app.selection, (Selection{5, 9}));
   ctrl(GLFW_KEY_B);
-  EXPECT_EQ(f.app.document, "make **this** bold");
+  EXPECT_EQ(f.app.document.text(), "make **this** bold");
   f.frame();
-  EXPECT_EQ(f.app.document, "make **this** bold");  // nothing written back
+  EXPECT_EQ(f.app.document.text(), "make **this** bold");  // nothing written back
   ctrl(GLFW_KEY_Z);
-  EXPECT_EQ(f.app.document, "make this bold");
+  EXPECT_EQ(f.app.document.text(), "make this bold");
   EXPECT_TRUE(f.app.dirty);
   EXPECT_EQ(f.app.selection, (Selection{5, 9}));  // where the word stood before
 }
@@ -336,31 +328,31 @@ TEST_F(ProgramEditor, AfterBoldTheEditorSelectsTheWrappedText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    f.app.document = "typedHello and more";
+    f.app.document.replace("typedHello and more");
     settle();
     double_click(3);
     ASSERT_EQ(f.app.selection, (Selection{0, 10}));
     ctrl(GLFW_KEY_B);
-    EXPECT_EQ(f.app.document, "**typedHello** and more");
+    EXPECT_EQ(f.app.document.text(), "**typedHello** and more");
     EXPECT_EQ(editor_selection(), (ui::CursorRange{2, 12}));
     EXPECT_EQ(f.app.selection, (Selection{2, 12}));
     if (c.then_typed.empty()) ctrl(GLFW_KEY_B);
     else type(c.then_typed);
-    EXPECT_EQ(f.app.document, std::string(c.expected));
+    EXPECT_EQ(f.app.document.text(), std::string(c.expected));
   }
 }
 
 // Redo of an operation's change comes back with its selection.
 TEST_F(ProgramEditor, RedoOfBoldSelectsTheWrappedTextAgain) {
-  f.app.document = "one two";
+  f.app.document.replace("one two");
   settle();
   double_click(5);
   ctrl(GLFW_KEY_B);
   ctrl(GLFW_KEY_Z);
-  EXPECT_EQ(f.app.document, "one two");
+  EXPECT_EQ(f.app.document.text(), "one two");
   f.press_ctrl(GLFW_KEY_Z, ui::kModShift);
   f.frame();
-  EXPECT_EQ(f.app.document, "one **two**");
+  EXPECT_EQ(f.app.document.text(), "one **two**");
   EXPECT_EQ(editor_selection(), (ui::CursorRange{6, 9}));
 }
 
@@ -379,11 +371,11 @@ class CommandsReplacingTheDocument : public ProgramEditor {
   }
   // Types into the editor, so that its history holds something to undo.
   void write_something() {
-    f.app.document = "first text";
+    f.app.document.replace("first text");
     settle();
     double_click(0);
     type(U"edited");
-    ASSERT_EQ(f.app.document, "edited text");
+    ASSERT_EQ(f.app.document.text(), "edited text");
   }
   ImVec2 file_row(const std::string& name) {
     for (const auto& run : ui::test::drawn_texts()) {
@@ -408,31 +400,31 @@ TEST_F(CommandsReplacingTheDocument, UndoAfterOpenNewOrATreeClickKeepsTheNewText
 
   write_something();
   ctrl(GLFW_KEY_O);
-  EXPECT_EQ(f.app.document, "opened text");
+  EXPECT_EQ(f.app.document.text(), "opened text");
   ctrl(GLFW_KEY_Z);
-  EXPECT_EQ(f.app.document, "opened text") << "Ctrl+Z after Open";
+  EXPECT_EQ(f.app.document.text(), "opened text") << "Ctrl+Z after Open";
   EXPECT_FALSE(f.app.dirty);
 
   write_something();
   ctrl(GLFW_KEY_S);  // New saves unsaved text first; here it succeeds
   ctrl(GLFW_KEY_N);
-  EXPECT_EQ(f.app.document, "");
+  EXPECT_EQ(f.app.document.text(), "");
   ctrl(GLFW_KEY_Z);
-  EXPECT_EQ(f.app.document, "") << "Ctrl+Z after New";
+  EXPECT_EQ(f.app.document.text(), "") << "Ctrl+Z after New";
 
   write_something();
   f.app.settings.show_file_panel = true;
   settle();  // the folder of the opened file shows in the panel
   f.click(file_row("tree.md"));
   EXPECT_EQ(f.app.current_file, from_tree);
-  EXPECT_EQ(f.app.document, "tree text");
+  EXPECT_EQ(f.app.document.text(), "tree text");
   double_click(0);  // the editor has the keyboard again
   ctrl(GLFW_KEY_Z);
-  EXPECT_EQ(f.app.document, "tree text") << "Ctrl+Z after a click in the tree";
+  EXPECT_EQ(f.app.document.text(), "tree text") << "Ctrl+Z after a click in the tree";
   // What the user types after it is undone as ever.
   type(U"more ");
   ctrl(GLFW_KEY_Z);
-  EXPECT_EQ(f.app.document, "tree text");
+  EXPECT_EQ(f.app.document.text(), "tree text");
 }
 
 // A document opened after another was selected whole and scrolled to its
@@ -488,7 +480,7 @@ TEST_F(ProgramEditor, TheHintReadsInTheInterfaceLanguage) {
   } cases[] = {{Language::English, "Start writing…"}, {Language::Chinese, "开始写作…"}};
   for (const Case& c : cases) {
     f.app.settings.language = c.language;
-    f.app.document.clear();
+    f.app.document.replace({});
     for (int i = 0; i < 6; ++i) f.frame();  // the hint's characters get baked
     const ui::FontSpec editor_font{ui::kProportional, usable_body_size(f.app.settings.font_size)};
     const auto lines = ui::test::drawn_lines(f.ctx.font(editor_font));

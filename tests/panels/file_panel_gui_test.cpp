@@ -269,7 +269,7 @@ TEST_F(FilePanel, AFileClickInASubFolderOpensItAndMakesTheFolderTheRoot) {
   settle();
   f.click(row_of("x.md"));
   EXPECT_EQ(f.app.current_file, file);
-  EXPECT_EQ(f.app.document, "# x\n");
+  EXPECT_EQ(f.app.document.text(), "# x\n");
   EXPECT_EQ(f.app.folder, dir.path() / "notes");
   ASSERT_EQ(f.app.file_tree.size(), 1u);
   EXPECT_EQ(f.app.file_tree[0].name, "x.md");
@@ -287,7 +287,7 @@ TEST_F(FilePanel, AFileClickKeepsUnsavedText) {
   splice_document(f.app, 0, f.app.document.size(), "a typed paragraph");
   f.click(row_of("x.md"));  // the save dialog is cancelled
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(f.app.document, "a typed paragraph");
+  EXPECT_EQ(f.app.document.text(), "a typed paragraph");
   EXPECT_TRUE(f.app.dirty);
   EXPECT_FALSE(f.app.current_file);
 
@@ -296,7 +296,7 @@ TEST_F(FilePanel, AFileClickKeepsUnsavedText) {
   f.click(row_of("x.md"));
   EXPECT_EQ(saves, 2);
   EXPECT_EQ(test::read_file(*save_to), "a typed paragraph");
-  EXPECT_EQ(f.app.document, "file text");
+  EXPECT_EQ(f.app.document.text(), "file text");
   EXPECT_EQ(f.app.current_file, file);
   EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::Opened, "x.md"}));
 }

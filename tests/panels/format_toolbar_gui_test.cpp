@@ -56,10 +56,10 @@ TEST_F(FormatToolbar, HeadingOneTogglesTheMarkerAtOnce) {
   start();
   show("title\nbody", Selection{2, 8});
   click(0);
-  EXPECT_EQ(f.app.document, "# title\nbody");
+  EXPECT_EQ(f.app.document.text(), "# title\nbody");
   EXPECT_TRUE(f.app.dirty);
   click(0);
-  EXPECT_EQ(f.app.document, "title\nbody");
+  EXPECT_EQ(f.app.document.text(), "title\nbody");
 }
 
 TEST_F(FormatToolbar, ButtonsRunTheirOperations) {
@@ -76,7 +76,7 @@ TEST_F(FormatToolbar, ButtonsRunTheirOperations) {
   for (const Case& c : cases) {
     show("ab", Selection{0, 1});
     click(c.button);
-    EXPECT_EQ(f.app.document, c.result) << "button " << c.button;
+    EXPECT_EQ(f.app.document.text(), c.result) << "button " << c.button;
   }
 }
 
@@ -105,7 +105,7 @@ TEST_F(FormatToolbar, TheKeyAfterAButtonGoesIntoTheText) {
     click(button);
     f.ctx.input().chars.push_back(U'Z');
     f.frame();
-    EXPECT_EQ(f.app.document, typed_after[button]) << "button " << button;
+    EXPECT_EQ(f.app.document.text(), typed_after[button]) << "button " << button;
   }
 }
 
@@ -124,10 +124,10 @@ TEST_F(FormatToolbar, TableAndPlaceholdersFollowTheInterfaceLanguage) {
     start(c.language);
     show("abc", Selection{0, 2});
     click(12);
-    EXPECT_EQ(f.app.document, std::string(c.table) + "\nabc");  // apart from the table
+    EXPECT_EQ(f.app.document.text(), std::string(c.table) + "\nabc");  // apart from the table
     show("", Selection{0, 0});
     click(3);
-    EXPECT_EQ(f.app.document, c.bold);
+    EXPECT_EQ(f.app.document.text(), c.bold);
   }
 }
 

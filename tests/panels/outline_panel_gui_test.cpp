@@ -20,8 +20,7 @@ class Outline {
   Outline() { f.app.settings.show_outline_panel = true; }
 
   void show(std::string markdown) {
-    f.app.document = std::move(markdown);
-    ++f.app.revision;
+    f.app.document.replace(std::move(markdown));
     for (int i = 0; i < 4; ++i) f.frame();
   }
   ImRect area() {
@@ -98,7 +97,7 @@ TEST(OutlinePanel, AClickNamesTheHeadingAndChangesNothingElse) {
   const App before = o.f.app;
   o.f.click(Outline::on(lines[1]));
   EXPECT_EQ(o.f.app.status, (StatusMessage{StatusMessage::JumpTo, "Beta"}));
-  EXPECT_EQ(o.f.app.document, before.document);
+  EXPECT_EQ(o.f.app.document.text(), before.document.text());
   EXPECT_EQ(o.f.app.selection, before.selection);
   EXPECT_EQ(o.f.app.dirty, before.dirty);
   EXPECT_EQ(o.f.app.settings, before.settings);

@@ -22,8 +22,7 @@ using ui::test::DrawnText;
 struct Shown {
   explicit Shown(bool Settings::*panel) { f.app.settings.*panel = true; }
   void show(std::string markdown) {
-    f.app.document = std::move(markdown);
-    ++f.app.revision;
+    f.app.document.replace(std::move(markdown));
     for (int i = 0; i < 5; ++i) f.frame();
   }
   ImRect preview() const { return {{1180 - 430, 90}, {1180, 780}}; }

@@ -26,8 +26,7 @@ class Preview {
   explicit Preview(platform::Hooks hooks = {}) : f(std::move(hooks)) { f.app.settings.show_preview_panel = true; }
 
   void show(std::string markdown) {
-    f.app.document = std::move(markdown);
-    ++f.app.revision;
+    f.app.document.replace(std::move(markdown));
     for (int i = 0; i < 5; ++i) f.frame();  // fonts baked, grid columns settled
   }
   ImRect area() {
@@ -103,8 +102,7 @@ TEST(PreviewPanel, LongBlocksDrawFromTheirKeptLayoutWhatTheirLayoutDraws) {
     SCOPED_TRACE(c.first_text);
     p.show(c.markdown);  // the fonts for it baked
     p.show("x\n");
-    p.f.app.document = c.markdown;
-    ++p.f.app.revision;
+    p.f.app.document.replace(c.markdown);
     p.f.frame();
     const std::vector<DrawnText> laid_out = p.texts();
     ASSERT_GT(laid_out.size(), 3u);

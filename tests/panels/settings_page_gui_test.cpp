@@ -27,7 +27,7 @@ class SettingsPage : public ::testing::Test {
  protected:
   void SetUp() override {
     f.ctx.io().DisplaySize = {1180, 1300};
-    f.app.document.clear();  // nothing of the editor's own behind the window
+    f.app.document.replace({});  // nothing of the editor's own behind the window
     test::open_settings(f);
     ImGuiWindow* w = test::shown_window("Settings");
     ASSERT_NE(w, nullptr);

@@ -37,7 +37,7 @@ class Editor : public testing::Test {
             begin_scroll_area(h.ctx, "scroll", {child_height});
             area = ImGui::GetCurrentWindow()->Rect();
           }
-          r = text_editor(h.ctx, "ed", text, options);
+          r = owner != nullptr ? text_editor(h.ctx, "ed", *owner, options) : text_editor(h.ctx, "ed", text, options);
           state = &h.ctx.widget_state<TextEditorState>(ImGui::GetCurrentWindow()->GetID("ed"));
           left_keys = h.ctx.input().key_presses;
           left_chars = h.ctx.input().chars;
@@ -100,6 +100,7 @@ class Editor : public testing::Test {
 
   test::Headless h{{900, 700}};
   std::string text;
+  EditedText* owner = nullptr;  // keeps books of `text`; none: the plain string
   TextEditorOptions options;
   TextEditorResponse r;
   TextEditorState* state = nullptr;
@@ -533,24 +534,46 @@ TEST_F(Editor, TextReplacedByItsOwnerIsTakenAsItIs) {
   EXPECT_EQ(text, "hello world");
 }
 
+// Keeps books of a string: counts its changes, and tells the one it made
+// itself since `told_since`.
+class CountingOwner final : public EditedText {
+ public:
+  explicit CountingOwner(std::string& text) : text_(text) {}
+  std::string_view text() const override { return text_; }
+  std::uint64_t revision() const override { return revision_; }
+  void splice(std::size_t at, std::size_t removed, std::string_view inserted) override {
+    text_.replace(at, removed, inserted);
+    ++revision_;
+  }
+  std::optional<OutsideEdit> take_edit_since(std::uint64_t seen) override {
+    ++asked;
+    if (seen != told_since) return std::nullopt;
+    return std::exchange(told, std::nullopt);
+  }
+  // A change of its own between frames; `edit` tells it, else it cannot tell.
+  void change(std::string replaced, std::optional<OutsideEdit> edit) {
+    told_since = revision_;
+    told = std::move(edit);
+    text_ = std::move(replaced);
+    ++revision_;
+  }
+
+  int asked = 0;
+
+ private:
+  std::string& text_;
+  std::uint64_t revision_ = 1;
+  std::uint64_t told_since = 0;
+  std::optional<OutsideEdit> told;
+};
+
 // An owner that keeps books of its edits tells the editor what it changed:
 // the editor keeps no copy of the text, and undo steps back over the
 // owner's edit as one step.
 TEST_F(Editor, AnOwnerThatTellsItsEditsIsFollowedByThem) {
-  std::uint64_t revision = 1;
-  std::uint64_t told_since = 0;
-  std::optional<OutsideEdit> told;  // what the owner changed since `told_since`
-  int asked = 0;
-  options.revision = &revision;
-  options.splice = [&](std::size_t where, std::size_t removed, std::string_view inserted) {
-    text.replace(where, removed, inserted);
-    ++revision;
-  };
-  options.edits_since = [&](std::uint64_t since) -> std::optional<OutsideEdit> {
-    ++asked;
-    if (since != told_since) return std::nullopt;
-    return std::exchange(told, std::nullopt);
-  };
+  CountingOwner books(text);
+  owner = &books;
+  int& asked = books.asked;
   text = "hello world";
   settle();
   click_at(11);
@@ -559,10 +582,7 @@ TEST_F(Editor, AnOwnerThatTellsItsEditsIsFollowedByThem) {
   EXPECT_EQ(asked, 0);  // its own edits need no telling
   EXPECT_TRUE(state->seen.empty());
 
-  told_since = revision;  // between frames the owner puts "world" in bold
-  text.replace(6, 5, "**world**");
-  ++revision;
-  told = OutsideEdit{6, "world", 9};
+  books.change("hello **world**!", OutsideEdit{6, "world", 9});  // between frames it puts "world" in bold
   frame();
   EXPECT_EQ(asked, 1);
   EXPECT_FALSE(r.changed);
@@ -575,8 +595,7 @@ TEST_F(Editor, AnOwnerThatTellsItsEditsIsFollowedByThem) {
   EXPECT_EQ(text, "hello **world**!");
 
   // A change it cannot tell is taken whole, with no step back over it.
-  text = "other\ntext";
-  ++revision;
+  books.change("other\ntext", std::nullopt);
   frame();
   EXPECT_EQ(state->layout.line_count(), 2u);
   EXPECT_EQ(state->layout.char_count(), 10u);
