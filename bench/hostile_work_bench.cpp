@@ -1,7 +1,8 @@
 // What hostile documents and folders cost the GUI thread: a heading of a
 // megabyte, a code block that is one line of two megabytes, an SVG that the
-// SVG library gives up on, and a folder tree whose links each lead twice to
-// the next folder.
+// SVG library gives up on, a folder tree whose links each lead twice to the
+// next folder, a document beside 90 000 empty folders or a link to the root,
+// and typing and saving with 100 000 files listed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,7 +11,10 @@
 #include <thread>
 
 #include "app/app_frames.hpp"
+#include "documents/document_commands.hpp"
 #include "documents/folder_scan.hpp"
+#include "documents/text_edits.hpp"
+#include "support/picture_files.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/pictures.hpp"
 
@@ -94,21 +98,9 @@ BENCHMARK(BM_LongQuotedCodeSteadyFrame)->Unit(benchmark::kMillisecond)->Iteratio
 
 // 2 KB of <use> elements each drawing the one before twice: the SVG library
 // works for seconds and then refuses. Each frame the mouse moves over it.
-std::string doubled_uses(int levels) {
-  std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
-      "height='100'><defs><rect id='a0' width='1' height='1'/>";
-  for (int i = 1; i <= levels; ++i) {
-    const std::string before = "#a" + std::to_string(i - 1);
-    svg +=
-        "<g id='a" + std::to_string(i) + "'><use xlink:href='" + before + "'/><use xlink:href='" + before + "'/></g>";
-  }
-  return svg + "</defs><use xlink:href='#a" + std::to_string(levels) + "'/></svg>";
-}
-
 void BM_FailingSvgMouseMove(benchmark::State& state) {
   Program program(false);
-  const std::filesystem::path svg = program.dir().write("bomb.svg", doubled_uses(25));
+  const std::filesystem::path svg = program.dir().write("bomb.svg", ondrel::test::doubled_uses_svg(25));
   program.app.document.replace("![bomb](" + svg.string() + ")\n");
   // Until the file is read, then frames in which the first raster is tried.
   const std::string uri = "file://" + svg.string();
@@ -143,5 +135,78 @@ void BM_ScanDoubledFolderLinks(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(nodes);
 }
 BENCHMARK(BM_ScanDoubledFolderLinks)->Arg(14)->Arg(16)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A document beside `folders` empty folders, made once for the program.
+const std::filesystem::path& beside_empty_folders(int folders) {
+  static ondrel::test::TempDir dir;
+  static int made = 0;
+  for (; made < folders; ++made) std::filesystem::create_directory(dir.path() / ("d" + std::to_string(made)));
+  dir.write("doc.md", "# beside empty folders\n");
+  return dir.path();
+}
+
+// The scan itself, on whichever thread runs it.
+void BM_ScanBesideEmptyFolders(benchmark::State& state) {
+  const std::filesystem::path& folder = beside_empty_folders(90000);
+  std::size_t nodes = 0;
+  for (auto _ : state) nodes = count_nodes(ondrel::scan_folder(folder));
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_ScanBesideEmptyFolders)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Open and the frame after it, as the window's thread runs them: the time
+// until the opened document is shown.
+void BM_OpenBesideEmptyFolders(benchmark::State& state) {
+  const std::filesystem::path& folder = beside_empty_folders(90000);
+  Program program(true);
+  program.folders.step_wait = ondrel::FolderScanner([] {}).step_wait;
+  for (auto _ : state) {
+    program.app.folder.reset();  // a folder not shown yet, as at the first open
+    ondrel::open_file(program.app, folder / "doc.md");
+    program.frame();
+  }
+}
+BENCHMARK(BM_OpenBesideEmptyFolders)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A link to the file system's root beside a document.
+void BM_ScanLinkToRoot(benchmark::State& state) {
+  ondrel::test::TempDir dir;
+  dir.write("doc.md", "");
+  std::filesystem::create_directory_symlink("/", dir.path() / "root");
+  std::size_t nodes = 0;
+  for (auto _ : state) nodes = count_nodes(ondrel::scan_folder(dir.path()));
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_ScanLinkToRoot)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program with 100 000 documents listed in the file panel, a file of
+// them open.
+struct ListedFiles : Program {
+  ListedFiles() : Program(true) {
+    for (int i = 0; i < 100000; ++i) dir().write("many/f" + std::to_string(i) + ".md", "");
+    ondrel::open_file(app, dir().path() / "many" / "f0.md");
+    for (int i = 0; i < 4; ++i) frame();
+  }
+};
+
+void BM_KeyWithManyFilesListed(benchmark::State& state) {
+  ListedFiles program;
+  state.counters["listed"] = static_cast<double>(program.app.file_tree.size());
+  for (auto _ : state) {
+    ondrel::splice_document(program.app, 0, 0, "x");
+    program.frame();
+  }
+}
+BENCHMARK(BM_KeyWithManyFilesListed)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SaveWithManyFilesListed(benchmark::State& state) {
+  ListedFiles program;
+  for (auto _ : state) {
+    ondrel::splice_document(program.app, 0, 0, "x");
+    ondrel::save_document(program.app);
+    program.frame();
+  }
+}
+BENCHMARK(BM_SaveWithManyFilesListed)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

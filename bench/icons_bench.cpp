@@ -8,7 +8,7 @@
 
 #include "ui/icon_drawing.hpp"
 #include "ui/icon_raster.hpp"
-#include "ui/picture_decoders.hpp"
+#include "platform/svg_drawing.hpp"
 #include "widgets/icons.hpp"
 
 namespace {
@@ -67,7 +67,7 @@ void BM_RasteriseAllIconsWithTheSvgLibrary(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   for (auto _ : state) {
     for (const ondrel::IconRecord& record : ondrel::icon_table) {
-      auto picture = ui::rasterise_svg(ondrel::icon_svg(record.icon), side, side);
+      auto picture = ondrel::platform::draw_svg(ondrel::icon_svg(record.icon), side, side);
       benchmark::DoNotOptimize(picture);
     }
   }

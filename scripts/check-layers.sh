@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an include in src/ points up the layers: each folder may include
-# only itself and the folders listed for it here. A forward declaration of a
-# type another folder defines counts as an include of that folder.
+# only itself and the folders listed for it here, in quotes or in angle
+# brackets. A forward declaration of a type another folder defines counts as
+# an include of that folder.
 set -euo pipefail
 # An argument names another source tree to check (the check's own test).
 cd "${1:-$(dirname "$0")/../src}"
@@ -35,15 +36,19 @@ for dir in */; do
     status=1
     continue
   fi
-  while IFS=: read -r file line target; do
+  while IFS=: read -r file line quote target; do
     to=${target%%/*}
+    # In angle brackets only the tree's own folders are ours; the rest are
+    # the system's and the libraries' headers.
+    if [[ "$quote" == "<" ]] && { [[ "$target" != */* ]] || [[ ! -d "$to" ]]; }; then continue; fi
     [[ "$to" == "$dir" ]] && continue
     if [[ "$target" != */* ]] || [[ " ${allowed[$dir]} " != *" $to "* ]]; then
-      echo "src/$file:$line: $dir/ may not include \"$target\""
+      [[ "$quote" == "<" ]] && shown="<$target>" || shown="\"$target\""
+      echo "src/$file:$line: $dir/ may not include $shown"
       status=1
     fi
-  done < <(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$dir" |
-    sed -E 's/[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"/\1/')
+  done < <(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[^"]+"|<[^>]+>)' "$dir" |
+    sed -E 's/[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]/\1:\2/')
   while IFS=: read -r file line name; do
     grep -qx "$name $dir" <<<"$definitions" && continue
     while read -r type to; do

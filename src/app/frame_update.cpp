@@ -1,7 +1,6 @@
 #include "app/frame_update.hpp"
 
-#include <GLFW/glfw3.h>
-
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "panels/outline_panel.hpp"
 #include "panels/preview_panel.hpp"
 #include "panels/settings_window.hpp"
+#include "panels/shortcuts.hpp"
 #include "app/close_handling.hpp"
 #include "app/markdown_step.hpp"
 #include "app/status_line.hpp"
@@ -53,7 +53,7 @@ ui::SidePanelOptions side_panel(const char* id, ui::Side side, float width, floa
   return o;
 }
 
-void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palette& palette, bool is_dark) {
+void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palette& palette) {
   ui::begin_central_panel(ctx, kCentralId, {kCentralMargin, ctx.style().panel_fill});
   ui::LayoutFrame* column = ui::current_region(ctx);
   // The central panel's inner region shows the document's background.
@@ -61,7 +61,7 @@ void central_area(App& app, ui::Context& ctx, const Labels& labels, const Palett
 
   ui::begin_frame_box(ctx, ui::FrameStyle{to_imgui(palette.surface), 0, 0, 0, kToolbarMargin});
   ui::begin_region(ctx, {ui::Flow::LeftToRight, true, true, -1, -1});
-  format_toolbar(ctx, palette, is_dark, labels, app);
+  format_toolbar(ctx, palette, labels, app);
   ui::end_region(ctx);
   ui::end_frame_box(ctx);
 
@@ -98,7 +98,7 @@ ui::SidePanelOptions preview_panel_options(const Palette& p) {
 
 namespace {
 
-void side_panels(App& app, ui::Context& ctx, const Palette& palette) {
+void draw_shown_side_panels(App& app, ui::Context& ctx, const Palette& palette) {
   using Body = void (*)(ui::Context&, App&);
   const struct {
     bool shown;
@@ -119,21 +119,29 @@ void side_panels(App& app, ui::Context& ctx, const Palette& palette) {
   ui::side_panels(ctx, shown, [&](std::size_t i) { bodies[i](ctx, app); });
 }
 
-}  // namespace
+void run_command(const Shortcut& shortcut, App& app, const Labels& labels) {
+  switch (shortcut.command) {
+    case Command::Open: open_with_dialog(app); break;
+    case Command::Save: save_document(app); break;
+    case Command::New: new_document(app); break;
+    case Command::OpenSettings: app.settings_open = true; break;
+    case Command::Bold:
+    case Command::Italic: {
+      const Wrapping& w = shortcut.wrapping;
+      wrap_selection(app, w.before, w.after, labels[w.placeholder]);
+      break;
+    }
+  }
+}
 
 void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels) {
   // Consumed in one pass before any action runs: the open and save dialogs
   // block, and a key pressed twice before a frame acts once.
-  constexpr int kKeys[] = {GLFW_KEY_O, GLFW_KEY_S, GLFW_KEY_N, GLFW_KEY_COMMA, GLFW_KEY_B, GLFW_KEY_I};
-  bool pressed[6] = {};
-  for (int i = 0; i < 6; ++i) pressed[i] = ctx.input().consume_ctrl_key(kKeys[i]) > 0;
-
-  if (pressed[0]) open_with_dialog(app);
-  if (pressed[1]) save_document(app);
-  if (pressed[2]) new_document(app);
-  if (pressed[3]) app.settings_open = true;
-  if (pressed[4]) wrap_selection(app, "**", "**", labels[label::kBold]);
-  if (pressed[5]) wrap_selection(app, "*", "*", labels[label::kItalic]);
+  std::array<bool, kShortcuts.size()> pressed{};
+  for (std::size_t i = 0; i < kShortcuts.size(); ++i) pressed[i] = ctx.input().consume_ctrl_key(kShortcuts[i].key) > 0;
+  for (std::size_t i = 0; i < kShortcuts.size(); ++i) {
+    if (pressed[i]) run_command(kShortcuts[i], app, labels);
+  }
 }
 
 void apply_theme_font_and_size(App& app, ui::Context& ctx) {
@@ -152,21 +160,23 @@ void apply_theme_font_and_size(App& app, ui::Context& ctx) {
   }
 }
 
-void update(App& app, MarkdownStep& markdown, ui::Context& ctx) {
+}  // namespace
+
+void update(App& app, MarkdownStep& markdown, FolderScanner& folders, ui::Context& ctx) {
   const Labels& labels = labels_for(app.settings.language);
   run_shortcuts(app, ctx, labels);
   apply_theme_font_and_size(app, ctx);
   markdown_step(app, markdown, ctx);
+  folder_scan_step(app, folders);
   const Palette palette = app.palette;
-  const bool is_dark = app.is_dark;
 
   ui::begin_top_panel(ctx, kTopBarId, {kTopBarMargin, to_imgui(palette.surface)});
-  top_bar_row(ctx, palette, is_dark, labels, app);
+  top_bar_row(ctx, palette, labels, app);
   ui::end_top_panel(ctx);
 
-  side_panels(app, ctx, palette);
+  draw_shown_side_panels(app, ctx, palette);
 
-  central_area(app, ctx, labels, palette, is_dark);
+  central_area(app, ctx, labels, palette);
 
   if (app.settings_open) settings_window(ctx, app);
   handle_close(app, ctx);

@@ -4,7 +4,7 @@
 #include "model/app.hpp"
 #include "ui/context.hpp"
 #include "ui/side_panels.hpp"
-#include "labels/labels.hpp"
+#include "documents/folder_scanner.hpp"
 #include "app/markdown_step.hpp"
 
 namespace ondrel {
@@ -21,10 +21,6 @@ ui::SidePanelOptions file_panel_options(const Palette& palette);
 ui::SidePanelOptions outline_panel_options(const Palette& palette);
 ui::SidePanelOptions preview_panel_options(const Palette& palette);
 
-void update(App& app, MarkdownStep& markdown, ui::Context& ctx);
-
-// Steps of the update, in frame order; exposed for tests.
-void run_shortcuts(App& app, ui::Context& ctx, const Labels& labels);
-void apply_theme_font_and_size(App& app, ui::Context& ctx);
+void update(App& app, MarkdownStep& markdown, FolderScanner& folders, ui::Context& ctx);
 
 }  // namespace ondrel

@@ -2,6 +2,7 @@
 
 #include "labels/labels.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "documents/initial_app.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
 #include "app/frame_update.hpp"
@@ -25,9 +26,9 @@ ui::WindowOptions window_options() {
   return o;
 }
 
-OndrelApp::OndrelApp(App app) : app_(std::move(app)) {}
+OndrelApp::OndrelApp(App app, ui::Context& ctx) : app_(std::move(app)), folders_(ctx.repaint_from_any_thread()) {}
 
-void OndrelApp::update(ui::Context& ctx) { ondrel::update(app_, markdown_, ctx); }
+void OndrelApp::update(ui::Context& ctx) { ondrel::update(app_, markdown_, folders_, ctx); }
 
 std::unique_ptr<ui::Application> create_app(ui::Context& ctx) {
   // The settings are not read yet: the first frame installs the fonts again
@@ -35,7 +36,7 @@ std::unique_ptr<ui::Application> create_app(ui::Context& ctx) {
   install_fonts(ctx, detect_cjk_font());
   register_icons(ctx);
   // The picture loaders are part of the toolkit context from its creation.
-  return std::make_unique<OndrelApp>(App::create());
+  return std::make_unique<OndrelApp>(initial_app(), ctx);
 }
 
 }  // namespace ondrel

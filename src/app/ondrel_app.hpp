@@ -4,6 +4,7 @@
 
 #include "model/app.hpp"
 #include "ui/shell.hpp"
+#include "documents/folder_scanner.hpp"
 #include "app/markdown_step.hpp"
 
 namespace ondrel {
@@ -12,13 +13,14 @@ ui::WindowOptions window_options();
 
 class OndrelApp final : public ui::Application {
  public:
-  explicit OndrelApp(App app);
+  OndrelApp(App app, ui::Context& ctx);
   void update(ui::Context& ctx) override;
   App& state() { return app_; }
 
  private:
   App app_;
   MarkdownStep markdown_;  // the worker serving app_
+  FolderScanner folders_;
 };
 
 // Finds and installs the fonts, registers the built-in icons and builds the

@@ -13,7 +13,7 @@ void status_line(ui::Context& ctx, const App& app, const Labels& labels, const P
   styled_label(ctx, status_text(app.status, labels), font, palette.text_muted);
   ui::begin_right_to_left(ctx);
   ui::add_space(ctx, 8);
-  const std::string where = app.current_file ? path_text(*app.current_file) : std::string(labels[label::kUntitled]);
+  const std::string where = app.current_file ? shown_path(*app.current_file) : std::string(labels[label::kUntitled]);
   styled_label(ctx, where, font, palette.text_muted);
   ui::end_region(ctx);
 }

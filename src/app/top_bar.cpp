@@ -102,7 +102,7 @@ void top_bar(ui::Context& ctx, const Palette& palette, const Labels& labels, App
   right_run(ctx, palette, labels, app);
 }
 
-void top_bar_row(ui::Context& ctx, const Palette& palette, bool, const Labels& labels, App& app) {
+void top_bar_row(ui::Context& ctx, const Palette& palette, const Labels& labels, App& app) {
   ui::begin_region(ctx, {ui::Flow::LeftToRight, false, true, -1, kRowHeight, 0, kSpacing});
   top_bar(ctx, palette, labels, app);
   ui::end_region(ctx);

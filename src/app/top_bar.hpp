@@ -7,7 +7,7 @@
 namespace ondrel {
 
 // The region of the full width and 38 points high holding `top_bar`.
-void top_bar_row(ui::Context& ctx, const Palette& palette, bool is_dark, const Labels& labels, App& app);
+void top_bar_row(ui::Context& ctx, const Palette& palette, const Labels& labels, App& app);
 
 // The row's contents; runs the commands of the controls clicked this frame.
 void top_bar(ui::Context& ctx, const Palette& palette, const Labels& labels, App& app);

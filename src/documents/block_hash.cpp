@@ -39,13 +39,13 @@ struct Hasher {
     mix(seed, b.blocks.size());
     for (const Block& inner : b.blocks) mix(seed, block_hash(inner));
   }
-  void operator()(const Block::List& b) const {
+  void operator()(const ListBlock& b) const {
     mix(seed, b.ordered());
     mix(seed, b.size());
     for (std::size_t i = 0; i < b.size(); ++i) mix_spans(seed, b.item(i));
   }
   void operator()(const Block::Rule&) const {}
-  void operator()(const Block::Table& b) const {
+  void operator()(const TableBlock& b) const {
     mix(seed, b.rows());
     for (std::size_t r = 0; r < b.rows(); ++r) {
       mix(seed, b.cells_in(r));

@@ -12,11 +12,19 @@ namespace ondrel {
 
 namespace {
 
-// Saving or opening a file makes its folder the file panel's folder.
+// Saving or opening a file makes its folder the file panel's folder. The
+// folder shown already is not scanned again for it: the file joins its tree.
 void show_folder_of(App& app, const std::filesystem::path& file) {
   if (!file.has_parent_path()) return;
-  app.folder = file.parent_path();
-  app.file_tree = scan_folder(*app.folder);
+  if (app.folder != file.parent_path()) {
+    app.folder = file.parent_path();
+    app.file_tree.clear();
+    ++app.file_tree_wanted;
+  } else if (app.file_tree_listed != app.file_tree_wanted) {
+    ++app.file_tree_wanted;  // the scan under way may have passed the file by
+  } else {
+    add_to_listing(app.file_tree, file);
+  }
 }
 
 // The file's text, or none with the status saying why.

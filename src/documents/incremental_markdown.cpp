@@ -82,7 +82,6 @@ std::vector<Segment> segments_of(std::string_view piece, std::size_t offset, con
   return out;
 }
 
-template <class T>
 std::size_t count_of(const std::vector<Segment>& segments, std::size_t from, std::size_t to) {
   std::size_t n = 0;
   for (std::size_t i = from; i < to; ++i) n += segments[i].count;
@@ -126,7 +125,7 @@ void parse_whole(std::string_view text, std::vector<Segment>& segments, Splice<T
                  std::size_t& parsed_bytes) {
   Parsed<T> p = parse(text);
   out.at = 0;
-  out.removed = count_of<T>(segments, 0, segments.size());
+  out.removed = count_of(segments, 0, segments.size());
   out.inserted = std::move(p.items);
   segments = segments_of(text, 0, p.top_level, BlockEnd::Closed, true);
   parsed_bytes += text.size();
@@ -136,7 +135,7 @@ void parse_whole(std::string_view text, std::vector<Segment>& segments, Splice<T
 template <class T>
 void drop_track(std::vector<Segment>& segments, Splice<T>& out) {
   out.at = 0;
-  out.removed = count_of<T>(segments, 0, segments.size());
+  out.removed = count_of(segments, 0, segments.size());
   std::vector<Segment>().swap(segments);
 }
 
@@ -179,8 +178,8 @@ bool splice_track(std::string_view text, const Edit& edit, std::vector<Segment>&
                             (p.top_level.empty() || p.top_level.back().end == BlockEnd::Closed));
     if (clean_end) {
       std::vector<Segment> middle = segments_of(region, region_start, p.top_level, before, true);
-      out.at = count_of<T>(segments, 0, first);
-      out.removed = count_of<T>(segments, first, last);
+      out.at = count_of(segments, 0, first);
+      out.removed = count_of(segments, first, last);
       out.inserted = std::move(p.items);
       for (std::size_t i = last; i < segments.size(); ++i) {
         segments[i].set_start(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(segments[i].start()) + shift));

@@ -35,11 +35,11 @@ struct PreviewBuilder {
   std::string image_alt;
   // The list whose items are being gathered (with whether it is ordered).
   std::optional<bool> open_list;
-  Block::List::Gathering list_items;
+  ListBlock::Gathering list_items;
   std::vector<std::vector<Block>> quote_stack;
   std::size_t quotes_beyond_limit = 0;
   bool open_table = false;
-  Block::Table::Gathering table_cells;
+  TableBlock::Gathering table_cells;
 
   // The runs gathered so far, held in just the room they need (a model of a
   // long document is mostly runs); the gathering buffer stays for reuse.

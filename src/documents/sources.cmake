@@ -1,6 +1,5 @@
 # documents: document commands, editing, parsing, preview and outline models, exports; core logic on the model, never the toolkit.
 list(APPEND ONDREL_CORE_SOURCES
-  src/documents/app_create.cpp
   src/documents/block_hash.cpp
   src/documents/display_name.cpp
   src/documents/document_commands.cpp
@@ -9,7 +8,9 @@ list(APPEND ONDREL_CORE_SOURCES
   src/documents/export_page.cpp
   src/documents/exports.cpp
   src/documents/folder_scan.cpp
+  src/documents/folder_scanner.cpp
   src/documents/incremental_markdown.cpp
+  src/documents/initial_app.cpp
   src/documents/links.cpp
   src/documents/markdown_worker.cpp
   src/documents/markdown_parser.cpp

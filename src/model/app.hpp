@@ -2,7 +2,7 @@
 // The one application state and every record it holds. `App` owns all of its
 // data outright and holds no handles, threads or open files (the Markdown
 // worker that serves it is the program's, beside it). One thread at a time
-// touches it: the shell's start-up thread builds it (`App::create`) and draws
+// touches it: the shell's start-up thread builds it (`initial_app`) and draws
 // the unseen first frames, then only the GUI thread, in the per-frame update.
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +26,11 @@ namespace ondrel {
 enum class Theme : std::uint8_t { Light = 0, Dark = 1, System = 2 };
 enum class Language : std::uint8_t { English = 0, Chinese = 1 };
 
-// The persisted preferences; declaration order is the order of the settings
-// file and of its array form.
+// The persisted preferences, one member per line of settings_list.inc.
 struct Settings {
-  std::string font_family = "system";
-  float font_size = 16.0f;
-  Theme theme = Theme::System;
-  bool show_file_panel = false;
-  bool show_outline_panel = false;
-  bool show_preview_panel = false;
-  Language language = Language::English;
+#define X(name, type, value) type name = value;
+#include "model/settings_list.inc"
+#undef X
 
   bool operator==(const Settings&) const = default;
 };
@@ -102,11 +97,9 @@ struct Block {
     std::vector<Block> blocks;
     bool operator==(const Quote&) const;
   };
-  using List = ListBlock;
   struct Rule {
     bool operator==(const Rule&) const = default;
   };
-  using Table = TableBlock;
   // The three texts kept in one: a picture's block is no larger than a
   // list's.
   class Image {
@@ -127,7 +120,7 @@ struct Block {
     std::uint32_t alt_end_ = 0;
   };
 
-  std::variant<Heading, Paragraph, CodeBlock, Quote, List, Rule, Table, Image> value;
+  std::variant<Heading, Paragraph, CodeBlock, Quote, ListBlock, Rule, TableBlock, Image> value;
 
   bool operator==(const Block&) const = default;
 };
@@ -141,7 +134,7 @@ struct OutlineEntry {
 };
 
 struct FileNode {
-  std::string name;  // last path component, invalid characters as U+FFFD
+  std::string name;  // last path component, invalid and control characters as U+FFFD
   std::filesystem::path path;
   std::vector<FileNode> children;  // a folder's scanned contents, never empty
   bool is_dir = false;
@@ -159,6 +152,11 @@ struct App {
   std::optional<std::filesystem::path> current_file;
   std::optional<std::filesystem::path> folder;
   std::vector<FileNode> file_tree;
+  // A command that wants `folder` listed anew bumps `file_tree_wanted`; the
+  // folder scan answers it in a later frame, and `file_tree` then holds the
+  // listing of request `file_tree_listed`.
+  std::uint64_t file_tree_wanted = 0;
+  std::uint64_t file_tree_listed = 0;
   std::set<std::filesystem::path> expanded_folders;
   StatusMessage status;
   std::vector<Block> preview_blocks;
@@ -182,10 +180,6 @@ struct App {
   bool editor_history_reset = false;
   bool editor_takes_selection = false;
   bool editor_takes_keyboard = false;
-
-  // Loads the settings, resolves the palette and puts the welcome document of
-  // the interface language into the editor. Writes nothing.
-  static App create();
 };
 
 }  // namespace ondrel

@@ -10,7 +10,6 @@
 #include "labels/labels.hpp"
 #include "documents/display_name.hpp"
 #include "documents/document_commands.hpp"
-#include "documents/folder_scan.hpp"
 #include "widgets/color.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
@@ -55,59 +54,106 @@ void paint_row(ui::Context& ctx, const ui::Response& row, int depth, Color32 fil
   ui::paint_text(ctx, list, {x0 + text_x, cy - font.size * 0.5f}, name, font, to_imgui(color));
 }
 
-void folder_row(ui::Context& ctx, const Palette& palette, const FileNode& node, std::set<fs::path>& expanded,
-                const std::optional<fs::path>& current, std::optional<fs::path>& clicked, int depth) {
-  const bool open = expanded.contains(node.path);
-  const ui::Response row = tree_row(ctx, node.path, kFolderRowHeight);
-  if (row.visible) {
-    const Color32 color = row.hovered ? palette.text : palette.text_secondary;
-    const Color32 fill = row.hovered ? palette.hover : Color32{};
-    paint_row(ctx, row, depth, fill, Icon::FolderOpen, 24, 39, node.name, kFolderFont, color);
-    const float x0 = row.rect.Min.x + kIndent * static_cast<float>(depth);
-    paint_icon(ctx, ImGui::GetWindowDrawList(), open ? Icon::ChevronDown : Icon::ChevronRight,
-               ui::centred_square({x0 + 9, row.rect.GetCenter().y}, 14), color);
-  }
-  if (row.clicked) {
-    if (open) {
-      expanded.erase(node.path);
-    } else {
-      expanded.insert(node.path);
+// The rows of a tree, top down in the current region. Only the rows inside
+// the clip area are laid out and drawn; those above and below it only take
+// their room, so a folder of any length costs a frame no more than a screen.
+class TreeRows {
+ public:
+  TreeRows(ui::Context& ctx, const Palette& palette, std::set<fs::path>& expanded,
+           const std::optional<fs::path>& current, std::optional<fs::path>& clicked)
+      : ctx_(ctx),
+        palette_(palette),
+        expanded_(expanded),
+        current_(current),
+        clicked_(clicked),
+        clip_(ImGui::GetCurrentWindow()->ClipRect),
+        y_(ui::current_region(ctx)->cursor.y) {}
+  TreeRows(const TreeRows&) = delete;
+  TreeRows& operator=(const TreeRows&) = delete;
+  ~TreeRows() { take_skipped(); }
+
+  void rows(const std::vector<FileNode>& nodes, int depth) {
+    for (const FileNode& node : nodes) {
+      if (node.is_dir) {
+        folder_row(node, depth);
+      } else if (shown(kFileRowHeight)) {
+        file_row(node, depth);
+      }
     }
   }
-  // Drawn as the row was before the click: the change shows from the next frame.
-  if (open) draw_tree(ctx, palette, node.children, expanded, current, clicked, depth + 1);
-}
 
-void file_row(ui::Context& ctx, const Palette& palette, const FileNode& node, const std::optional<fs::path>& current,
-              std::optional<fs::path>& clicked, int depth) {
-  const bool is_current = current && *current == node.path;
-  const ui::Response row = tree_row(ctx, node.path, kFileRowHeight);
-  if (row.visible) {
-    const Color32 fill = is_current ? palette.active : row.hovered ? palette.hover : Color32{};
-    const Color32 color = is_current || row.hovered ? palette.text : palette.text_secondary;
-    paint_row(ctx, row, depth, fill, Icon::FileText, 24, 41, node.name, is_current ? kCurrentFileFont : kFileFont,
-              color);
+ private:
+  // Whether the next row, `height` high, can be seen; else it only takes its room.
+  bool shown(float height) {
+    const float top = y_;
+    y_ += height;
+    if (y_ <= clip_.Min.y || top >= clip_.Max.y) {
+      skipped_ += height;
+      return false;
+    }
+    take_skipped();
+    return true;
   }
-  if (row.clicked) clicked = node.path;
-}
+  void take_skipped() {
+    if (skipped_ > 0) ui::add_space(ctx_, skipped_);
+    skipped_ = 0;
+  }
+
+  void folder_row(const FileNode& node, int depth) {
+    const bool open = expanded_.contains(node.path);
+    if (shown(kFolderRowHeight)) {
+      const ui::Response row = tree_row(ctx_, node.path, kFolderRowHeight);
+      if (row.visible) {
+        const Color32 color = row.hovered ? palette_.text : palette_.text_secondary;
+        const Color32 fill = row.hovered ? palette_.hover : Color32{};
+        paint_row(ctx_, row, depth, fill, Icon::FolderOpen, 24, 39, node.name, kFolderFont, color);
+        const float x0 = row.rect.Min.x + kIndent * static_cast<float>(depth);
+        paint_icon(ctx_, ImGui::GetWindowDrawList(), open ? Icon::ChevronDown : Icon::ChevronRight,
+                   ui::centred_square({x0 + 9, row.rect.GetCenter().y}, 14), color);
+      }
+      if (row.clicked) {
+        if (open) {
+          expanded_.erase(node.path);
+        } else {
+          expanded_.insert(node.path);
+        }
+      }
+    }
+    // Drawn as the row was before the click: the change shows from the next frame.
+    if (open) rows(node.children, depth + 1);
+  }
+
+  void file_row(const FileNode& node, int depth) {
+    const bool is_current = current_ && *current_ == node.path;
+    const ui::Response row = tree_row(ctx_, node.path, kFileRowHeight);
+    if (row.visible) {
+      const Color32 fill = is_current ? palette_.active : row.hovered ? palette_.hover : Color32{};
+      const Color32 color = is_current || row.hovered ? palette_.text : palette_.text_secondary;
+      paint_row(ctx_, row, depth, fill, Icon::FileText, 24, 41, node.name, is_current ? kCurrentFileFont : kFileFont,
+                color);
+    }
+    if (row.clicked) clicked_ = node.path;
+  }
+
+  ui::Context& ctx_;
+  const Palette& palette_;
+  std::set<fs::path>& expanded_;
+  const std::optional<fs::path>& current_;
+  std::optional<fs::path>& clicked_;
+  ImRect clip_;
+  float y_;            // top of the next row
+  float skipped_ = 0;  // room of the rows passed over and not yet taken
+};
 
 }  // namespace
 
 void draw_tree(ui::Context& ctx, const Palette& palette, const std::vector<FileNode>& nodes,
                std::set<fs::path>& expanded, const std::optional<fs::path>& current,
                std::optional<fs::path>& clicked, int depth) {
-  for (const FileNode& node : nodes) {
-    if (node.is_dir) {
-      folder_row(ctx, palette, node, expanded, current, clicked, depth);
-    } else {
-      file_row(ctx, palette, node, current, clicked, depth);
-    }
-  }
+  TreeRows(ctx, palette, expanded, current, clicked).rows(nodes, depth);
 }
 
 void file_tree_body(ui::Context& ctx, App& app) {
-  // Opening a file replaces `file_tree`, so the rows are drawn from copies.
-  const std::vector<FileNode> tree = clone_file_nodes(app.file_tree);
   const std::optional<fs::path> current = app.current_file;
   std::optional<fs::path> clicked;
   ui::RegionOptions column;
@@ -115,8 +161,9 @@ void file_tree_body(ui::Context& ctx, App& app) {
   column.center_cross = false;
   column.spacing = {-1, 0};  // rows stand directly under each other
   ui::begin_region(ctx, column);
-  draw_tree(ctx, app.palette, tree, app.expanded_folders, current, clicked, 0);
+  draw_tree(ctx, app.palette, app.file_tree, app.expanded_folders, current, clicked, 0);
   ui::end_region(ctx);
+  // Only once the rows are drawn: opening a file may replace the tree.
   if (clicked) open_file(app, *clicked);
 }
 
@@ -136,15 +183,16 @@ void file_panel_header(ui::Context& ctx, App& app) {
   ui::begin_right_to_left(ctx);
   if (icon_button(ctx, Icon::RefreshCw, kRefreshSize, palette.text_secondary, palette.text, labels[label::kRefresh]).clicked &&
       app.folder) {
-    app.file_tree = scan_folder(*app.folder);
+    ++app.file_tree_wanted;  // the tree shown stays until the new one is there
   }
   if (icon_button(ctx, Icon::FolderOpen, kChooseSize, palette.text_secondary, palette.text, labels[label::kChooseFolder])
           .clicked) {
     if (std::optional<fs::path> chosen = platform::choose_folder_dialog()) {
       app.folder = *chosen;
-      app.file_tree = scan_folder(*chosen);
+      app.file_tree.clear();
+      ++app.file_tree_wanted;
       app.expanded_folders.clear();
-      app.status = StatusMessage{StatusMessage::LoadedFolder, path_text(*chosen)};
+      app.status = StatusMessage{StatusMessage::LoadedFolder, shown_path(*chosen)};
     }
   }
   ui::end_region(ctx);
@@ -160,6 +208,8 @@ void file_panel(ui::Context& ctx, App& app) {
 
   if (!app.folder) {
     empty_state(ctx, palette, Icon::FolderOpen, labels[label::kNoFolderOpen], labels[label::kNoFolderHint]);
+  } else if (app.file_tree.empty() && app.file_tree_listed != app.file_tree_wanted) {
+    empty_state(ctx, palette, Icon::FolderOpen, labels[label::kReadingFolder], {});
   } else if (app.file_tree.empty()) {
     empty_state(ctx, palette, Icon::FileText, labels[label::kNoDocuments], labels[label::kNoDocumentsHint]);
   } else {

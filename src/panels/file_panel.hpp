@@ -22,8 +22,9 @@ void file_panel_header(ui::Context& ctx, App& app);
 void file_tree_body(ui::Context& ctx, App& app);
 
 // One row per node in the current top-down region, recursing into the open
-// folders. A folder click toggles its path in `expanded` (seen from the next
-// frame on); a file click sets `clicked`. Paths compare component by component.
+// folders; rows outside the clip area only take their room. A folder click
+// toggles its path in `expanded` (seen from the next frame on); a file click
+// sets `clicked`. Paths compare component by component.
 void draw_tree(ui::Context& ctx, const Palette& palette, const std::vector<FileNode>& nodes,
                std::set<std::filesystem::path>& expanded, const std::optional<std::filesystem::path>& current,
                std::optional<std::filesystem::path>& clicked, int depth);

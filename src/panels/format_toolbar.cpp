@@ -7,6 +7,7 @@
 #include "documents/editing.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/widgets.hpp"
+#include "panels/shortcuts.hpp"
 
 namespace ondrel {
 
@@ -26,12 +27,18 @@ struct ToolbarButton {
 
 constexpr std::size_t kNone = 0;
 
+// Bold and Italic wrap as their shortcuts do, under the shortcut's meaning.
+constexpr ToolbarButton wrap_as(Icon icon, Command command) {
+  const Shortcut& s = shortcut_for(command);
+  return {icon, s.meaning, Operation::Wrap, s.wrapping.before, s.wrapping.after, s.wrapping.placeholder};
+}
+
 constexpr std::array<ToolbarButton, 14> kButtons{{
     {Icon::Heading1, label::kHeading1, Operation::LinePrefix, "# ", {}, kNone},
     {Icon::Heading2, label::kHeading2, Operation::LinePrefix, "## ", {}, kNone},
     {Icon::Heading3, label::kHeading3, Operation::LinePrefix, "### ", {}, kNone, true},
-    {Icon::Bold, label::kBoldTip, Operation::Wrap, "**", "**", label::kBold},
-    {Icon::Italic, label::kItalicTip, Operation::Wrap, "*", "*", label::kItalic},
+    wrap_as(Icon::Bold, Command::Bold),
+    wrap_as(Icon::Italic, Command::Italic),
     {Icon::Strikethrough, label::kStrikethroughTip, Operation::Wrap, "~~", "~~", label::kStrikethrough},
     {Icon::Code, label::kInlineCodeTip, Operation::Wrap, "`", "`", label::kCode, true},
     {Icon::List, label::kBulletList, Operation::LinePrefix, "- ", {}, kNone},
@@ -55,7 +62,7 @@ void run(const ToolbarButton& button, const Labels& labels, App& app) {
 
 }  // namespace
 
-void format_toolbar(ui::Context& ctx, const Palette& palette, bool, const Labels& labels, App& app) {
+void format_toolbar(ui::Context& ctx, const Palette& palette, const Labels& labels, App& app) {
   if (ui::LayoutFrame* row = ui::current_region(ctx)) row->spacing = {2, 2};
   for (const ToolbarButton& button : kButtons) {
     if (toggle_icon_button(ctx, palette, button.icon, labels[button.tooltip], false).clicked) {

@@ -6,6 +6,6 @@
 
 namespace ondrel {
 
-void format_toolbar(ui::Context& ctx, const Palette& palette, bool is_dark, const Labels& labels, App& app);
+void format_toolbar(ui::Context& ctx, const Palette& palette, const Labels& labels, App& app);
 
 }  // namespace ondrel

@@ -9,7 +9,7 @@
 #include "ui/grid.hpp"
 #include "ui/layout.hpp"
 #include "ui/long_text.hpp"
-#include "ui/picture.hpp"
+#include "ui/picture_widget.hpp"
 #include "ui/separator.hpp"
 #include "ui/sideways_scroll.hpp"
 #include "ui/text.hpp"
@@ -17,7 +17,8 @@
 #include "documents/preview_metrics.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
-#include "panels/preview_render.hpp"
+#include "panels/preview_blocks.hpp"
+#include "panels/preview_spans.hpp"
 
 namespace ondrel {
 
@@ -106,7 +107,7 @@ struct BlockPainter {
     ui::add_space(ctx, 8);
   }
 
-  void operator()(const Block::List& b) const {
+  void operator()(const ListBlock& b) const {
     for (std::size_t i = 0; i < b.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));  // links of different items stay apart
       const std::string marker = list_marker(b.ordered(), i + 1);
@@ -129,7 +130,7 @@ struct BlockPainter {
 
   void operator()(const Block::Rule&) const { ui::separator(ctx); }
 
-  void operator()(const Block::Table& b) const {
+  void operator()(const TableBlock& b) const {
     if (b.rows() == 0) return;
     ui::add_space(ctx, 8);
     ui::begin_frame_box(ctx, {0, 1, to_imgui(palette.border), 6, ui::Margin::all(8)});
@@ -172,13 +173,13 @@ void render_blocks(ui::Context& ctx, const std::vector<Block>& blocks, float bod
   }
 }
 
-void table_grid(ui::Context& ctx, const Block::Table& table, float body_size, const Palette& palette) {
+void table_grid(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette) {
   ui::begin_grid(ctx, ImGui::GetID("table"));
   table_cells(ctx, table, body_size, palette);
   ui::end_grid(ctx);
 }
 
-void table_cells(ui::Context& ctx, const Block::Table& table, float body_size, const Palette& palette) {
+void table_cells(ui::Context& ctx, const TableBlock& table, float body_size, const Palette& palette) {
   const ImU32 color = to_imgui(palette.text);
   for (std::size_t i = 0; i < table.rows(); ++i) {
     const ui::FontSpec font{i == 0 ? kHarmonySemibold : ui::kProportional, kTableCellScale * body_size};

@@ -13,7 +13,7 @@
 #include "widgets/color.hpp"
 #include "widgets/theme_style.hpp"
 #include "panels/panel_header.hpp"
-#include "panels/preview_render.hpp"
+#include "panels/preview_blocks.hpp"
 
 namespace ondrel {
 

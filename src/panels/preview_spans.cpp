@@ -8,7 +8,7 @@
 #include "documents/preview_metrics.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
-#include "panels/preview_render.hpp"
+#include "panels/preview_spans.hpp"
 
 namespace ondrel {
 

@@ -9,6 +9,7 @@
 #include "ui/separator.hpp"
 #include "ui/slider.hpp"
 #include "ui/text.hpp"
+#include "settings/setting_fields.hpp"
 #include "widgets/color.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/persist.hpp"
@@ -16,6 +17,7 @@
 #include "widgets/theme_widgets.hpp"
 #include "widgets/widgets.hpp"
 #include "panels/cjk_font_chooser.hpp"
+#include "panels/shortcuts.hpp"
 
 namespace ondrel {
 
@@ -99,37 +101,25 @@ void language_section(ui::Context& ctx, App& app, const Palette& palette, Langua
 struct PanelRow {
   std::size_t title, hint;
   bool Settings::*shown;
-  std::string_view id;  // of the switch, the same in both languages
 };
 constexpr std::array<PanelRow, 3> kPanelRows{{
-    {label::kFileTreeRow, label::kFileTreeHint, &Settings::show_file_panel, "show_file_panel"},
-    {label::kOutlineRow, label::kOutlineHint, &Settings::show_outline_panel, "show_outline_panel"},
-    {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel, "show_preview_panel"},
+    {label::kFileTreeRow, label::kFileTreeHint, &Settings::show_file_panel},
+    {label::kOutlineRow, label::kOutlineHint, &Settings::show_outline_panel},
+    {label::kPreviewRow, label::kPreviewHint, &Settings::show_preview_panel},
 }};
 
 void panels_section(ui::Context& ctx, App& app, const Palette& palette, const Labels& labels) {
   heading(ctx, palette, labels[label::kPanels], kAfterHeading);
   for (const PanelRow& row : kPanelRows) {
     settings_row(ctx, palette, labels[row.title], labels[row.hint], [&] {
-      if (toggle_switch(ctx, palette, app.settings.*row.shown, row.id).changed) persist_settings(app.settings, ctx);
+      // The switch's id is the setting's key, the same in both languages.
+      const std::string_view id = setting_key(row.shown);
+      if (toggle_switch(ctx, palette, app.settings.*row.shown, id).changed) persist_settings(app.settings, ctx);
     });
     ui::add_space(ctx, kAfterRow);
   }
   section_break(ctx);
 }
-
-struct Shortcut {
-  std::string_view keys;
-  std::size_t meaning;
-};
-constexpr std::array<Shortcut, 6> kShortcuts{{
-    {"Ctrl / Cmd + N", label::kNewDocument},
-    {"Ctrl / Cmd + O", label::kOpenFile},
-    {"Ctrl / Cmd + S", label::kSaveShortcut},
-    {"Ctrl / Cmd + B", label::kBoldTip},
-    {"Ctrl / Cmd + I", label::kItalicTip},
-    {"Ctrl / Cmd + ,", label::kOpenSettings},
-}};
 
 void version_and_shortcuts(ui::Context& ctx, const Palette& palette, const Labels& labels) {
   settings_row(ctx, palette, labels[label::kVersion], "",
@@ -137,7 +127,8 @@ void version_and_shortcuts(ui::Context& ctx, const Palette& palette, const Label
   ui::add_space(ctx, kAfterRow);
   section_break(ctx);
   heading(ctx, palette, labels[label::kShortcuts], kAfterShortcutsHeading);
-  for (const Shortcut& s : kShortcuts) {
+  for (std::size_t place = 0; place < kShortcuts.size(); ++place) {
+    const Shortcut& s = listed_shortcut(place);
     shortcut_row(ctx, s.keys, labels[s.meaning], palette.text_secondary, palette.text);
     ui::add_space(ctx, kAfterShortcut);
   }

@@ -2,8 +2,6 @@
 #include "platform/file_chooser_process.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <system_error>
 
 #include "platform/file_chooser_protocol.hpp"
+#include "platform/helper_process.hpp"
 
 namespace ondrel::platform {
 
@@ -56,44 +55,9 @@ std::optional<fs::path> parse_answer(const std::string& answer) {
   return fs::path(answer.substr(0, end));
 }
 
-// The child starts with stdin from /dev/null, stdout the pipe's writing end,
-// the program's standard error, no other descriptor, and every signal at its
-// default and unblocked, whatever the program changed for itself.
-std::optional<pid_t> spawn(const fs::path& program, const std::vector<std::string>& arguments, int answer_fd) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, answer_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  sigset_t signals;
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return std::nullopt;
-  return pid;
-}
-
 }  // namespace
 
-std::optional<fs::path> file_chooser_program() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || !self.is_absolute()) return std::nullopt;
-  return self.parent_path() / chooser::kProgramName;
-}
+std::optional<fs::path> file_chooser_program() { return helper_program(chooser::kProgramName); }
 
 std::vector<std::string> file_chooser_arguments(std::string_view action, std::string_view title,
                                                 std::string_view accept, std::string_view default_name,
@@ -110,7 +74,7 @@ std::vector<std::string> file_chooser_arguments(std::string_view action, std::st
 std::optional<fs::path> run_file_chooser(const fs::path& program, const std::vector<std::string>& arguments) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
-  const std::optional<pid_t> pid = spawn(program, arguments, pipe_fds[1]);
+  const std::optional<pid_t> pid = spawn_program(program, arguments, pipe_fds[1]);
   ::close(pipe_fds[1]);  // so the reading ends when the child's end closes
   if (!pid) {
     ::close(pipe_fds[0]);

@@ -83,9 +83,8 @@ BackBufferCopy back_buffer_copy();
 
 // --- libraries loaded on first use ---
 
-// For parts most sessions never use (SVG pictures in documents): a library
-// not linked costs nothing at start, neither mapping and relocation time nor
-// memory.
+// For parts most sessions never use: a library not linked costs nothing at
+// start, neither mapping and relocation time nor memory.
 //
 // Opens the library `name` of interface version `version`, named as the
 // system names it (libNAME.so.VERSION on Linux, libNAME-VERSION.dll on

@@ -31,7 +31,7 @@ std::optional<fs::path> state_folder() {
 
 bool system_prefers_dark() {
   if (const Hooks* h = current_hooks(); h && h->system_prefers_dark) return h->system_prefers_dark();
-  return system_system_prefers_dark();
+  return system_dark_preference();
 }
 
 std::optional<fs::path> open_file_dialog(const FileFilter& filter) {

@@ -230,7 +230,7 @@ std::optional<fs::path> system_state_folder() {
   return xdg_folder("XDG_STATE_HOME", ".local/state");
 }
 
-bool system_system_prefers_dark() {
+bool system_dark_preference() {
   if (std::optional<bool> portal = portal_prefers_dark()) return *portal;
   return gsettings_prefers_dark().value_or(false);
 }

@@ -12,7 +12,7 @@ namespace ondrel::platform {
 
 std::optional<fs::path> system_settings_folder();
 std::optional<fs::path> system_state_folder();
-bool system_system_prefers_dark();
+bool system_dark_preference();
 std::optional<fs::path> system_open_file_dialog(const FileFilter& filter);
 std::optional<fs::path> system_save_file_dialog(const FileFilter& filter, std::string_view default_name);
 std::optional<fs::path> system_choose_folder_dialog();

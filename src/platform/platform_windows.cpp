@@ -400,9 +400,7 @@ std::optional<fs::path> system_state_folder() {
   return *local / L"ondrel";
 }
 
-bool system_system_prefers_dark() {
-  return registry_prefers_dark();
-}
+bool system_dark_preference() { return registry_prefers_dark(); }
 
 std::optional<fs::path> system_open_file_dialog(const FileFilter& filter) {
   return run_dialog(DialogKind::Open, &filter, {});

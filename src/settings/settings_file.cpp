@@ -5,8 +5,10 @@
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
 #include "platform/platform.hpp"
+#include "settings/setting_fields.hpp"
 
 namespace ondrel {
 
@@ -92,6 +94,13 @@ std::string format_float(float value) {
   return out;
 }
 
+// A setting's value as the file spells it, one overload per kind.
+void append_value(std::string& out, const std::string& text) { append_json_string(out, text); }
+void append_value(std::string& out, float size) { out += format_float(size); }
+void append_value(std::string& out, bool on) { out += on ? "true" : "false"; }
+void append_value(std::string& out, Theme theme) { append_json_string(out, theme_text(theme)); }
+void append_value(std::string& out, Language language) { append_json_string(out, language_text(language)); }
+
 }  // namespace
 
 std::string_view theme_text(Theme theme) { return kThemeTexts[static_cast<std::size_t>(theme)]; }
@@ -127,24 +136,12 @@ Settings load_settings() {
 
 std::string settings_text(const Settings& settings) {
   std::string out = "{";
-  auto entry = [&out](std::size_t field, std::string_view value) {
-    out += field == 0 ? "\n  " : ",\n  ";
-    append_json_string(out, kSettingsKeys[field]);
+  for (std::size_t i = 0; i < kSettingFields.size(); ++i) {
+    out += i == 0 ? "\n  " : ",\n  ";
+    append_json_string(out, kSettingFields[i].key);
     out += ": ";
-    out += value;
-  };
-  std::string family;
-  append_json_string(family, settings.font_family);
-  auto flag = [](bool on) { return on ? "true" : "false"; };
-  auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
-
-  entry(0, family);
-  entry(1, format_float(settings.font_size));
-  entry(2, quoted(theme_text(settings.theme)));
-  entry(3, flag(settings.show_file_panel));
-  entry(4, flag(settings.show_outline_panel));
-  entry(5, flag(settings.show_preview_panel));
-  entry(6, quoted(language_text(settings.language)));
+    std::visit([&](auto member) { append_value(out, settings.*member); }, kSettingFields[i].member);
+  }
   out += "\n}";
   return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: where it lives, how it is read (all or nothing, silently
-// falling back to the defaults) and its exact text form.
-#include <array>
+// falling back to the defaults) and its exact text form. Its keys and their
+// order are setting_fields.hpp's.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,11 +10,6 @@
 #include "model/app.hpp"
 
 namespace ondrel {
-
-// The seven keys in declaration order, which is also the array form's order.
-inline constexpr std::array<std::string_view, 7> kSettingsKeys = {
-    "font_family", "font_size", "theme", "show_file_panel", "show_outline_panel", "show_preview_panel", "language",
-};
 
 // The texts the file uses for the two enumerations ("light", "zh", ...).
 std::string_view theme_text(Theme theme);

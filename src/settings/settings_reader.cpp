@@ -1,14 +1,15 @@
 // Reads the settings file's text into a record, all or nothing. nlohmann's SAX
 // parser checks the JSON grammar (iteratively, so deep nesting inside a skipped
 // value cannot exhaust the stack); this reader adds what it does not check: a
-// leading byte-order mark, a NUL byte, a repeated key, and the kinds of the
-// seven values.
+// leading byte-order mark, a NUL byte, a repeated key, and the kind of each
+// value (the type of its member, setting_fields.hpp).
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "settings/setting_fields.hpp"
 #include "settings/settings_file.hpp"
 
 namespace ondrel {
@@ -19,17 +20,9 @@ using Json = nlohmann::json;
 
 static_assert(std::numeric_limits<float>::is_iec559, "a double beyond float's range must become an infinity");
 
-enum Field : std::size_t {
-  kFontFamily,
-  kFontSize,
-  kTheme,
-  kShowFilePanel,
-  kShowOutlinePanel,
-  kShowPreviewPanel,
-  kLanguage,
-  kFieldCount,
-  kUnknown = kFieldCount,
-};
+// A field is an index into kSettingFields; a key of none is skipped.
+constexpr std::size_t kFieldCount = kSettingFields.size();
+constexpr std::size_t kUnknown = kFieldCount;
 
 // A pointer into the text that also publishes how far the lexer has read, so
 // the reader can look back at the token just delivered: nlohmann hands over the
@@ -80,13 +73,7 @@ class Reader {
   }
   bool boolean(bool value) {
     if (state_ == State::Skip) return true;
-    if (!begin_value()) return false;
-    switch (field_) {
-      case kShowFilePanel: settings_.show_file_panel = value; return true;
-      case kShowOutlinePanel: settings_.show_outline_panel = value; return true;
-      case kShowPreviewPanel: settings_.show_preview_panel = value; return true;
-      default: return field_ == kUnknown;
-    }
+    return begin_value() && (field_ == kUnknown || assign(value));
   }
   bool number_integer(Json::number_integer_t value) {
     const double as_double = value == 0 && integer_zero_was_negative() ? -0.0 : static_cast<double>(value);
@@ -97,12 +84,7 @@ class Reader {
   bool string(Json::string_t& value) {
     if (state_ == State::Skip) return true;
     if (!begin_value()) return false;
-    switch (field_) {
-      case kFontFamily: settings_.font_family = value; return true;
-      case kTheme: return set_enum(value);
-      case kLanguage: return set_enum(value);
-      default: return field_ == kUnknown;
-    }
+    return field_ == kUnknown || assign(value) || set_enum(value);
   }
   bool binary(Json::binary_t&) { return false; }  // never produced by JSON text
   bool start_object(std::size_t) {
@@ -122,7 +104,7 @@ class Reader {
     if (state_ != State::Object) return false;
     field_ = kUnknown;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-      if (kSettingsKeys[i] == key) field_ = static_cast<Field>(i);
+      if (kSettingFields[i].key == key) field_ = i;
     }
     if (field_ == kUnknown) return true;
     if (seen_[field_]) return false;
@@ -176,7 +158,7 @@ class Reader {
   bool begin_value() {
     if (state_ == State::Array) {
       if (next_index_ == kFieldCount) return false;
-      field_ = static_cast<Field>(next_index_++);
+      field_ = next_index_++;
       return true;
     }
     return state_ == State::Object;
@@ -184,23 +166,28 @@ class Reader {
 
   bool number(double value) {
     if (state_ == State::Skip) return true;
-    if (!begin_value()) return false;
-    if (field_ == kFontSize) {
-      settings_.font_size = static_cast<float>(value);
-      return true;
-    }
-    return field_ == kUnknown;
+    return begin_value() && (field_ == kUnknown || assign(static_cast<float>(value)));
   }
 
+  // Sets the field when its member is of the value's kind.
+  template <class T>
+  bool assign(const T& value) {
+    const auto* member = setting_member_as<T>(field_);
+    if (member) settings_.*(*member) = value;
+    return member != nullptr;
+  }
+
+  // A theme or language by its text; false for any other field.
   bool set_enum(std::string_view text) {
-    if (field_ == kTheme) {
+    if (setting_member_as<Theme>(field_)) {
       const auto theme = theme_from_text(text);
-      if (theme) settings_.theme = *theme;
-      return theme.has_value();
+      return theme && assign(*theme);
     }
-    const auto language = language_from_text(text);
-    if (language) settings_.language = *language;
-    return language.has_value();
+    if (setting_member_as<Language>(field_)) {
+      const auto language = language_from_text(text);
+      return language && assign(*language);
+    }
+    return false;
   }
 
   bool start_container(bool object) {
@@ -215,7 +202,7 @@ class Reader {
       skip_depth_ = 1;
       return true;
     }
-    if (object && (field_ == kTheme || field_ == kLanguage)) {
+    if (object && (setting_member_as<Theme>(field_) || setting_member_as<Language>(field_))) {
       parent_ = parent;
       state_ = State::EnumKey;
       return true;
@@ -241,7 +228,7 @@ class Reader {
   Settings settings_;
   State state_ = State::Start;
   State parent_ = State::Object;
-  Field field_ = kUnknown;
+  std::size_t field_ = kUnknown;
   std::size_t next_index_ = 0;
   std::size_t skip_depth_ = 0;
   std::array<bool, kFieldCount> seen_{};

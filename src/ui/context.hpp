@@ -85,7 +85,6 @@ class Context {
   void set_close_requested(bool requested) { close_requested_ = requested; }
   bool close_requested() const { return close_requested_; }
   void cancel_close() { close_cancelled_ = true; }
-  bool close_cancelled() const { return close_cancelled_; }
   void send_close() { close_sent_ = true; }
   // Decided after each frame: whether the window goes away now.
   bool window_should_close() const;

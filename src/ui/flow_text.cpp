@@ -5,7 +5,7 @@
 #include "text/utf8.hpp"
 #include "ui/layout.hpp"
 #include "ui/text.hpp"
-#include "ui/emoji_style.hpp"
+#include "ui/emoji_presentation.hpp"
 #include "ui/text_glyphs.hpp"
 
 namespace ui {

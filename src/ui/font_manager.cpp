@@ -220,7 +220,7 @@ ImFont* FontManager::get(const std::string& family, float size, bool italic) {
 void FontManager::note(const Key& key, Entry& e, std::string_view text) {
   bool added = false;
   for (std::size_t pos = 0; pos < text.size();) {
-    // ASCII is always present, unless U+FE0F asks for its emoji style.
+    // ASCII is always present, unless U+FE0F asks for its emoji presentation.
     if (static_cast<unsigned char>(text[pos]) < 0x80 && !emoji_selector_at(text, pos + 1)) {
       ++pos;
       continue;

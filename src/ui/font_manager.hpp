@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/emoji_style.hpp"
+#include "ui/emoji_presentation.hpp"
 #include "ui/glyph_atlas.hpp"
 #include "ui/toolkit_style.hpp"
 
@@ -98,17 +98,17 @@ class FontManager {
   int rebuild_count() const { return rebuild_count_; }
   int full_rebuild_count() const { return full_rebuild_count_; }
 
-  // The glyph `font` draws for the glyph key `c` (emoji_style.hpp), any code
-  // point: for an emoji style not (yet) baked, the character's own glyph;
+  // The glyph `font` draws for the glyph key `c` (emoji_presentation.hpp), any code
+  // point: for an emoji presentation not (yet) baked, the character's own glyph;
   // the font's fallback glyph when it has none. Never null for a font of
   // this frame.
   const ImFontGlyph* glyph(const ImFont* font, char32_t c) const {
     if (const ImFontGlyph* g = glyphs_.find(font, c)) return g;
-    if ((c & kEmojiStyle) != 0) return glyph(font, c & ~kEmojiStyle);
+    if ((c & kEmojiGlyphBit) != 0) return glyph(font, c & ~kEmojiGlyphBit);
     return font->FallbackGlyph;
   }
   // Whether `text` in `font` needs our own measuring and drawing: it holds
-  // characters above U+FFFF or in their emoji style, U+FE0F, or the font has
+  // characters above U+FFFF or in their emoji presentation, U+FE0F, or the font has
   // colour glyphs below U+FFFF.
   bool needs_own_path(const ImFont* font, std::string_view text) const;
   // The texture of colour glyphs (the shell's texture store makes it).

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "text/utf8.hpp"
-#include "ui/emoji_style.hpp"
+#include "ui/emoji_presentation.hpp"
 
 namespace ui {
 
@@ -231,9 +231,9 @@ struct GlyphAtlas::Slot {
   }
 
   // The glyph of `key` from the first face that has its character; for
-  // the emoji style, the first colour face that has it comes first.
+  // the emoji presentation, the first colour face that has it comes first.
   std::optional<Bitmap> rasterise(char32_t key) const {
-    const char32_t c = key & ~kEmojiStyle;
+    const char32_t c = key & ~kEmojiGlyphBit;
     if (key != c) {
       for (const Face& f : faces) {
         const FT_UInt index = f.colour ? FT_Get_Char_Index(f.face, c) : 0;
@@ -514,7 +514,7 @@ void GlyphAtlas::add_glyph(Slot& slot, const Bitmap& b, int x, int y) {
   g.U1 = u1;
   g.V1 = v1;
   slot.extras[b.codepoint] = g;
-  if (b.codepoint <= 0xFFFF) slot.bmp_extras = true;  // not an emoji style's key: those are never that low
+  if (b.codepoint <= 0xFFFF) slot.bmp_extras = true;  // not an emoji glyph's key: those are never that low
 }
 
 bool GlyphAtlas::add(const std::vector<FontBake>& fonts, const std::vector<Addition>& chars,

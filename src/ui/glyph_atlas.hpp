@@ -28,7 +28,7 @@ struct FaceBytes {
 
 // One font of the atlas: faces in fallback order at a pixel size, and the
 // characters to bake, in any order; only these are baked, ASCII included.
-// Each is a glyph key (emoji_style.hpp): a character with kEmojiStyle set is
+// Each is a glyph key (emoji_presentation.hpp): a character with kEmojiGlyphBit set is
 // taken from a colour face first.
 struct FontBake {
   std::vector<FaceBytes> faces;

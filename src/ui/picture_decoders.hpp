@@ -1,10 +1,14 @@
 #pragma once
 // Turning picture bytes into pixels: PNG, JPEG, GIF (its first frame), BMP
-// and WebP on any thread; SVG rasterised at the size it is drawn. Pixels are
-// RGBA with straight alpha, rows top to bottom.
+// and WebP on any thread; SVG files rasterised at the size they are drawn,
+// by a process of their own. Pixels are RGBA with straight alpha, rows top to
+// bottom.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -85,12 +89,29 @@ PictureFormat sniff_picture(std::span<const unsigned char> bytes);
 // the bounds above; a picture larger than the kept size comes reduced.
 std::optional<DecodedPicture> decode_raster(std::span<const unsigned char> bytes);
 
-// The drawing's own size in pixels (its width and height, else its view box).
-std::optional<std::pair<double, double>> svg_size(std::span<const unsigned char> bytes);
+// SVG files are drawn by the rasteriser process (see
+// platform/svg_rasteriser_protocol.hpp), one question a run, within these
+// bounds: the SVG library cannot be interrupted, and a hostile drawing would
+// keep it busy for minutes or take gigabytes. A drawing that hits them fails.
+struct SvgRasteriser {
+  std::optional<std::filesystem::path> program;  // none: no SVG file has a size or pixels
+  std::chrono::seconds cpu{4};
+  std::chrono::milliseconds wall{10000};
+  std::uint64_t address_space = std::uint64_t{768} << 20;
+};
 
+// The rasteriser beside the running program.
+SvgRasteriser default_svg_rasteriser();
+
+// Any thread; each runs the rasteriser once and waits for it. `cancel`
+// ends the run early (it then fails).
+// The drawing's own size in pixels (its width and height, else its view box).
+std::optional<std::pair<double, double>> svg_file_size(const SvgRasteriser& rasteriser,
+                                                       const std::filesystem::path& file,
+                                                       const std::atomic<bool>& cancel);
 // The whole drawing scaled into width × height pixels, aspect ratio kept and
-// centred; nothing beyond the size limits. GUI thread. These two use the SVG
-// library, loaded at the first call; without it no SVG has a size or pixels.
-std::optional<DecodedPicture> rasterise_svg(std::span<const unsigned char> bytes, int width, int height);
+// centred; nothing beyond the size limits.
+std::optional<DecodedPicture> rasterise_svg_file(const SvgRasteriser& rasteriser, const std::filesystem::path& file,
+                                                 int width, int height, const std::atomic<bool>& cancel);
 
 }  // namespace ui

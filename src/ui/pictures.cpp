@@ -1,9 +1,9 @@
 #include "ui/pictures.hpp"
 
-#include <filesystem>
-
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/platform.hpp"
 
@@ -21,6 +21,19 @@ constexpr std::uintmax_t kMaxPictureBytes = 128u << 20;
 // without crowding the GUI thread.
 constexpr unsigned kWorkers = 2;
 
+std::size_t bytes_of(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+// The path a "file://" URI names; "file:///C:/x" names the drive path "C:/x".
+std::string file_path(std::string_view uri) {
+  std::string path(uri.substr(kFileScheme.size()));
+  if (path.size() >= 3 && path[0] == '/' && path[2] == ':' && std::isalpha(static_cast<unsigned char>(path[1]))) {
+    path.erase(0, 1);
+  }
+  return path;
+}
+
 }  // namespace
 
 Pictures::Outcome Pictures::decode(std::span<const unsigned char> bytes) {
@@ -28,9 +41,10 @@ Pictures::Outcome Pictures::decode(std::span<const unsigned char> bytes) {
   return Failure{};
 }
 
-Pictures::Pictures() : pool_(kWorkers) {}
+Pictures::Pictures(std::size_t budget, SvgRasteriser svg)
+    : budget_(budget), svg_rasteriser_(std::move(svg)), pool_(kWorkers) {}
 
-Pictures::~Pictures() = default;
+Pictures::~Pictures() { stopping_ = true; }
 
 void Pictures::register_bytes(std::string uri, std::span<const unsigned char> bytes) {
   registry_.try_emplace(std::move(uri), bytes);
@@ -41,23 +55,6 @@ void Pictures::set_wake(std::function<void()> wake) {
   wake_ = std::move(wake);
 }
 
-void Pictures::set_svg(Entry& entry, std::span<const unsigned char> bytes, std::string owned) {
-  auto svg = std::make_unique<Svg>();
-  svg->owned = std::move(owned);
-  svg->bytes = svg->owned.empty() ? bytes
-                                  : std::span<const unsigned char>(
-                                        reinterpret_cast<const unsigned char*>(svg->owned.data()), svg->owned.size());
-  const auto size = svg_size(svg->bytes);
-  if (!size) {
-    entry.state = PictureState::Failed;
-    return;
-  }
-  svg->size = ImVec2(static_cast<float>(size->first), static_cast<float>(size->second));
-  entry.size = svg->size;
-  entry.svg = std::move(svg);
-  entry.state = PictureState::Ready;
-}
-
 void Pictures::set_drawing(Entry& entry, std::span<const unsigned char> bytes) {
   DrawingParse parsed = parse_drawing(bytes);
   if (!parsed.drawing) {
@@ -65,18 +62,31 @@ void Pictures::set_drawing(Entry& entry, std::span<const unsigned char> bytes) {
     return;
   }
   auto svg = std::make_unique<Svg>();
-  svg->bytes = bytes;
-  svg->size = ImVec2(static_cast<float>(parsed.drawing->width), static_cast<float>(parsed.drawing->height));
+  entry.size = ImVec2(static_cast<float>(parsed.drawing->width), static_cast<float>(parsed.drawing->height));
   svg->drawing = std::move(parsed.drawing);
-  entry.size = svg->size;
   entry.svg = std::move(svg);
   entry.state = PictureState::Ready;
 }
 
-void Pictures::submit(std::string uri, std::function<Outcome()> work) {
+// A file is one entry however its path is spelled ("a/./b.png", "a//b.png",
+// a link to it); a path that does not resolve keeps its own and fails when read.
+const std::string& Pictures::key_for(std::string_view uri) {
+  if (auto known = keys_.find(uri); known != keys_.end()) return known->second;
+  std::string key(uri);
+  if (uri.starts_with(kFileScheme)) {
+    const std::filesystem::path path = file_path(uri);
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    key = std::string(kFileScheme) + (ec ? path.lexically_normal() : resolved).string();
+  }
+  return keys_.emplace(std::string(uri), std::move(key)).first->second;
+}
+
+void Pictures::submit(WorkerPool& pool, const std::string& key, Entry& entry, std::function<Outcome()> work) {
+  entry.loading = true;
   ++in_flight_;
-  pool_.submit([this, uri = std::move(uri), work = std::move(work)]() mutable {
-    Result result{std::move(uri), work()};
+  pool.submit([this, key, generation = generation_, work = std::move(work)]() mutable {
+    Result result{std::move(key), generation, work()};
     std::function<void()> wake;
     {
       std::lock_guard lock(results_mutex_);
@@ -89,84 +99,149 @@ void Pictures::submit(std::string uri, std::function<Outcome()> work) {
   });
 }
 
-void Pictures::start(const std::string& uri, Entry& entry) {
-  const std::string_view text = uri;
-  if (text.starts_with(kBytesScheme)) {
-    const auto found = registry_.find(text);
-    if (found == registry_.end()) {
-      entry.state = PictureState::Failed;
-    } else if (sniff_picture(found->second) == PictureFormat::Svg) {
-      set_drawing(entry, found->second);
-    } else {
-      const std::span<const unsigned char> bytes = found->second;
-      submit(uri, [bytes] { return decode(bytes); });
-    }
-    return;
-  }
+// Drawings wait for one worker of their own, one rasteriser process at a
+// time, so that a few slow drawings hold up neither the photos nor the machine.
+void Pictures::submit_svg(const std::string& key, Entry& entry, std::function<Outcome(const std::atomic<bool>&)> work) {
+  if (!svg_pool_) svg_pool_ = std::make_unique<WorkerPool>(1);
+  submit(*svg_pool_, key, entry, [this, work = std::move(work)] { return work(stopping_); });
+}
+
+void Pictures::start_file(const std::string& key, Entry& entry) {
+  entry.file = file_path(key);
+  submit(pool_, key, entry, [path = entry.file]() -> Outcome {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxPictureBytes || ec) return Failure{};
+    auto bytes = ondrel::platform::read_binary_file(path);
+    if (!bytes) return Failure{};
+    const std::span<const unsigned char> view(reinterpret_cast<const unsigned char*>(bytes.value().data()),
+                                              bytes.value().size());
+    if (sniff_picture(view) == PictureFormat::Svg) return SvgFile{};
+    return decode(view);
+  });
+}
+
+void Pictures::start(const std::string& key, Entry& entry) {
+  const std::string_view text = key;
   if (text.starts_with(kFileScheme)) {
-    std::string path(text.substr(kFileScheme.size()));
-    // "file:///C:/x" names the drive path "C:/x".
-    if (path.size() >= 3 && path[0] == '/' && path[2] == ':' && std::isalpha(static_cast<unsigned char>(path[1]))) {
-      path.erase(0, 1);
-    }
-    submit(uri, [path = std::move(path)]() -> Outcome {
-      std::error_code ec;
-      if (std::filesystem::file_size(path, ec) > kMaxPictureBytes || ec) return Failure{};
-      auto bytes = ondrel::platform::read_binary_file(path);
-      if (!bytes) return Failure{};
-      const std::span<const unsigned char> view(reinterpret_cast<const unsigned char*>(bytes.value().data()),
-                                                bytes.value().size());
-      if (sniff_picture(view) == PictureFormat::Svg) return std::move(bytes.value());
-      return decode(view);
-    });
+    start_file(key, entry);
     return;
   }
-  // No loader for "http://", "https://", "data:" or anything else.
-  entry.state = PictureState::Failed;
+  const auto found = text.starts_with(kBytesScheme) ? registry_.find(text) : registry_.end();
+  if (found == registry_.end()) {
+    // No loader for "http://", "https://", "data:" or anything else.
+    entry.state = PictureState::Failed;
+  } else if (sniff_picture(found->second) == PictureFormat::Svg) {
+    set_drawing(entry, found->second);
+  } else {
+    const std::span<const unsigned char> bytes = found->second;
+    submit(pool_, key, entry, [bytes] { return decode(bytes); });
+  }
 }
 
 PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 pixels) {
-  auto it = entries_.find(uri);
+  const std::string& key = key_for(uri);
+  auto it = entries_.find(key);
   if (it == entries_.end()) {
-    it = entries_.emplace(std::string(uri), Entry{}).first;
-    start(it->first, it->second);
+    it = entries_.emplace(key, Entry{}).first;
+    start(key, it->second);
   }
   Entry& entry = it->second;
+  const bool drawn = pixels.x > 0 && pixels.y > 0;
+  if (drawn) entry.last_drawn = frame_;
   if (entry.state != PictureState::Ready) return {entry.state, nullptr, entry.size};
-  if (!entry.svg) return {PictureState::Ready, entry.texture, entry.size};
+  if (entry.svg) return drawn ? draw_svg(textures, key, entry, pixels) : PictureView{entry.state, nullptr, entry.size};
+  if (drawn && entry.texture == nullptr && !entry.loading) start(key, entry);  // let go earlier
+  if (entry.texture == nullptr && drawn) return {PictureState::Loading, nullptr, entry.size};
+  return {PictureState::Ready, entry.texture, entry.size};
+}
 
+PictureView Pictures::draw_svg(TextureStore& textures, const std::string& key, Entry& entry, ImVec2 pixels) {
   Svg& svg = *entry.svg;
-  if (pixels.x <= 0 || pixels.y <= 0) return {PictureState::Ready, nullptr, entry.size};  // a look, no raster
-  const ImVec2 want = pixels;
-  const std::pair<int, int> key{std::max(1, static_cast<int>(std::lround(want.x))),
-                                std::max(1, static_cast<int>(std::lround(want.y)))};
-  if (auto raster = svg.rasters.find(key); raster != svg.rasters.end()) {
+  const Side side{std::max(1, static_cast<int>(std::lround(pixels.x))),
+                  std::max(1, static_cast<int>(std::lround(pixels.y)))};
+  if (auto raster = svg.rasters.find(side); raster != svg.rasters.end()) {
     return {PictureState::Ready, raster->second, entry.size};
   }
-  const auto picture = svg.drawing ? drawings_.rasterise(*svg.drawing, key.first, key.second)
-                                   : rasterise_svg(svg.bytes, key.first, key.second);
-  if (!picture) {
-    // Once: trying again would cost what this try cost, every frame.
-    for (const auto& [size, texture] : svg.rasters) retired_.push_back(texture);
-    entry.svg.reset();
-    entry.state = PictureState::Failed;
-    return {PictureState::Failed, nullptr, entry.size};
+  if (svg.drawing) {
+    auto picture = drawings_.rasterise(*svg.drawing, side.first, side.second);
+    if (!picture) {
+      // Once: trying again would cost what this try cost, every frame.
+      fail(entry);
+      return {PictureState::Failed, nullptr, entry.size};
+    }
+    keep_raster(textures, entry, side, *picture);
+    return {PictureState::Ready, svg.rasters.at(side), entry.size};
   }
-  const ImTextureID texture = textures.create(picture->rgba.data(), picture->width, picture->height);
-  svg.rasters.emplace(key, texture);
-  svg.raster_order.push_back(key);
+  if (!entry.loading) {
+    submit_svg(key, entry, [rasteriser = svg_rasteriser_, file = entry.file, side](const std::atomic<bool>& cancel) {
+      auto picture = rasterise_svg_file(rasteriser, file, side.first, side.second, cancel);
+      if (!picture) return Outcome{Failure{}};
+      return Outcome{SvgRaster{side, std::move(*picture)}};
+    });
+  }
+  // Meanwhile the latest raster, stretched, if there is one.
+  if (svg.raster_order.empty()) return {PictureState::Loading, nullptr, entry.size};
+  return {PictureState::Ready, svg.rasters.at(svg.raster_order.back()), entry.size};
+}
+
+void Pictures::keep_raster(TextureStore& textures, Entry& entry, Side side, const DecodedPicture& picture) {
+  Svg& svg = *entry.svg;
+  svg.rasters.emplace(side, textures.create(picture.rgba.data(), picture.width, picture.height));
+  svg.raster_order.push_back(side);
+  entry.held += bytes_of(side.first, side.second);
+  held_ += bytes_of(side.first, side.second);
   // A drawing shown at ever new sizes (a panel being dragged) keeps only its
   // latest few rasters.
   if (svg.raster_order.size() > kMaxSvgRasters) {
-    const auto oldest = svg.raster_order.front();
+    const Side oldest = svg.raster_order.front();
     svg.raster_order.erase(svg.raster_order.begin());
     retired_.push_back(svg.rasters.at(oldest));
     svg.rasters.erase(oldest);
+    entry.held -= bytes_of(oldest.first, oldest.second);
+    held_ -= bytes_of(oldest.first, oldest.second);
   }
-  return {PictureState::Ready, texture, entry.size};
+}
+
+void Pictures::fail(Entry& entry) {
+  if (entry.svg) {
+    for (const auto& [side, texture] : entry.svg->rasters) retired_.push_back(texture);
+    entry.svg.reset();
+  }
+  if (entry.texture != nullptr) retired_.push_back(entry.texture);
+  entry.texture = nullptr;
+  held_ -= entry.held;
+  entry.held = 0;
+  entry.state = PictureState::Failed;
+}
+
+void Pictures::take(TextureStore& textures, const std::string& key, Entry& entry, Outcome& outcome) {
+  entry.loading = false;
+  if (auto* picture = std::get_if<DecodedPicture>(&outcome)) {
+    entry.texture = textures.create(picture->rgba.data(), picture->width, picture->height);
+    entry.held = bytes_of(picture->width, picture->height);
+    held_ += entry.held;
+    // A reduced picture is laid out at its own size.
+    entry.size = ImVec2(static_cast<float>(picture->source_width), static_cast<float>(picture->source_height));
+    entry.state = PictureState::Ready;
+  } else if (std::holds_alternative<SvgFile>(outcome)) {
+    entry.svg = std::make_unique<Svg>();
+    submit_svg(key, entry, [rasteriser = svg_rasteriser_, file = entry.file](const std::atomic<bool>& cancel) {
+      const auto size = svg_file_size(rasteriser, file, cancel);
+      if (!size) return Outcome{Failure{}};
+      return Outcome{SvgSize{size->first, size->second}};
+    });
+  } else if (auto* size = std::get_if<SvgSize>(&outcome)) {
+    entry.size = ImVec2(static_cast<float>(size->width), static_cast<float>(size->height));
+    entry.state = PictureState::Ready;
+  } else if (auto* raster = std::get_if<SvgRaster>(&outcome)) {
+    keep_raster(textures, entry, raster->side, raster->picture);
+  } else {
+    fail(entry);
+  }
 }
 
 bool Pictures::collect(TextureStore& textures) {
+  ++frame_;
   for (ImTextureID texture : retired_) textures.destroy(texture);
   retired_.clear();
   std::vector<Result> results;
@@ -176,32 +251,54 @@ bool Pictures::collect(TextureStore& textures) {
     results_waiting_ = false;
   }
   for (Result& result : results) {
-    const auto it = entries_.find(result.uri);
-    if (it == entries_.end()) continue;
-    Entry& entry = it->second;
-    if (entry.state != PictureState::Loading) continue;
-    if (auto* picture = std::get_if<DecodedPicture>(&result.outcome)) {
-      entry.texture = textures.create(picture->rgba.data(), picture->width, picture->height);
-      // A reduced picture is laid out at its own size.
-      entry.size = ImVec2(static_cast<float>(picture->source_width), static_cast<float>(picture->source_height));
-      entry.state = PictureState::Ready;
-    } else if (auto* text = std::get_if<std::string>(&result.outcome)) {
-      set_svg(entry, {}, std::move(*text));
-    } else {
-      entry.state = PictureState::Failed;
-    }
+    const auto it = entries_.find(result.key);
+    if (result.generation != generation_ || it == entries_.end() || !it->second.loading) continue;
+    take(textures, it->first, it->second, result.outcome);
   }
+  keep_budget(textures);
   return !results.empty();
 }
 
+// Not drawn in the last frame: not on screen. Such textures go, the least
+// recently drawn first, until the rest fit the budget; what is on screen
+// stays whatever it holds.
+void Pictures::keep_budget(TextureStore& textures) {
+  if (held_ <= budget_) return;
+  std::vector<std::pair<std::uint64_t, Entry*>> unseen;
+  for (auto& [key, entry] : entries_) {
+    if (entry.held > 0 && !entry.loading && entry.last_drawn + 1 < frame_)
+      unseen.emplace_back(entry.last_drawn, &entry);
+  }
+  std::sort(unseen.begin(), unseen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [drawn, entry] : unseen) {
+    if (held_ <= budget_) break;
+    let_go(textures, *entry);
+  }
+}
+
+// Its size stays known, so the layout does not move; drawn again, it loads again.
+void Pictures::let_go(TextureStore& textures, Entry& entry) {
+  if (entry.texture != nullptr) textures.destroy(entry.texture);
+  entry.texture = nullptr;
+  if (entry.svg) {
+    for (const auto& [side, texture] : entry.svg->rasters) textures.destroy(texture);
+    entry.svg->rasters.clear();
+    entry.svg->raster_order.clear();
+  }
+  held_ -= entry.held;
+  entry.held = 0;
+}
+
 void Pictures::release_textures(TextureStore& textures) {
-  for (auto& [uri, entry] : entries_) {
+  for (auto& [key, entry] : entries_) {
     if (entry.texture != nullptr) textures.destroy(entry.texture);
     if (entry.svg) {
-      for (const auto& [size, texture] : entry.svg->rasters) textures.destroy(texture);
+      for (const auto& [side, texture] : entry.svg->rasters) textures.destroy(texture);
     }
   }
   entries_.clear();
+  held_ = 0;
+  ++generation_;
   for (ImTextureID texture : retired_) textures.destroy(texture);
   retired_.clear();
 }

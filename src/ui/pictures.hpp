@@ -3,11 +3,14 @@
 // "bytes://" URIs from bytes registered in memory; no loader serves
 // "http://", "https://" or "data:" (nor anything else), so those fail, like
 // missing files and undecodable data. Files are read and raster pictures
-// decoded on worker threads; SVG is rasterised on the GUI thread at the
-// pixel size it is drawn: registered SVG bytes (the program's own drawings)
-// by the built-in rasteriser, SVG files by the SVG library. Textures are
-// made on the GUI thread and cached by URI for the rest of the run; an SVG
-// keeps its latest few pixel sizes.
+// decoded on worker threads; SVG files are rasterised at the pixel size they
+// are drawn by the rasteriser process, run from a worker of their own, one
+// drawing at a time; registered SVG bytes (the program's own drawings) by the
+// built-in rasteriser on the GUI thread. A file is loaded once however its
+// path is spelled. Textures are made on the GUI thread and kept within a
+// budget: past it, those not drawn in the last frame go, the least recently
+// drawn first, and are loaded again when next drawn. An SVG keeps its latest
+// few pixel sizes.
 #include <imgui.h>
 
 #include <atomic>
@@ -41,7 +44,11 @@ struct PictureView {
 
 class Pictures {
  public:
-  Pictures();
+  // What the textures may hold, in bytes of pixels, before pictures not on
+  // screen are let go: a page of photos at the kept size, and more.
+  static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
+
+  explicit Pictures(std::size_t budget = kDefaultBudget, SvgRasteriser svg = default_svg_rasteriser());
   ~Pictures();
   Pictures(const Pictures&) = delete;
   Pictures& operator=(const Pictures&) = delete;
@@ -56,55 +63,84 @@ class Pictures {
   // shell can wake its event loop. Set it before the first picture is asked.
   void set_wake(std::function<void()> wake);
 
-  // The picture at `uri` to be drawn at `pixels` (SVG is rasterised at that
-  // size; raster pictures have one texture). The first ask starts loading.
-  // An SVG that cannot be rasterised has failed from then on, at any size.
+  // The picture at `uri` to be drawn at `pixels`: the picture is drawn in
+  // this frame, and an SVG is rasterised at that size (a raster picture has
+  // one texture). With no pixels (0 × 0) it is a look at its state and size
+  // that draws nothing. The first ask starts loading; so does drawing a
+  // picture that was let go. An SVG that cannot be rasterised has failed
+  // from then on, at any size.
   PictureView get(TextureStore& textures, std::string_view uri, ImVec2 pixels);
 
-  // GUI thread, before a frame: textures for the pictures that finished.
-  // True when any did.
+  // GUI thread, before a frame: textures for the pictures that finished,
+  // then the budget kept. True when any finished.
   bool collect(TextureStore& textures);
   // Finished pictures wait for `collect`.
   bool results_waiting() const { return results_waiting_.load(); }
   // Loads still on the workers.
   int loads_in_flight() const { return in_flight_.load(); }
+  // Bytes of pixels the textures hold.
+  std::size_t held_bytes() const { return held_; }
 
   // Gives every texture back (the renderer is going away); pictures are
   // made again from their sources when next drawn.
   void release_textures(TextureStore& textures);
 
  private:
+  using Side = std::pair<int, int>;
   struct Svg {
-    std::span<const unsigned char> bytes;  // the registry's, or `owned`
-    std::string owned;
-    std::optional<Drawing> drawing;  // built-in drawings, parsed once
-    ImVec2 size{0, 0};
-    std::map<std::pair<int, int>, ImTextureID> rasters;
-    std::vector<std::pair<int, int>> raster_order;  // oldest first
+    std::optional<Drawing> drawing;  // a registered drawing, parsed once; none for a file
+    std::map<Side, ImTextureID> rasters;
+    std::vector<Side> raster_order;  // oldest first
   };
+  // One per file (or registered URI), whatever URIs name it.
   struct Entry {
     PictureState state = PictureState::Loading;
+    bool loading = false;           // a job for it is on the workers
     ImTextureID texture = nullptr;  // raster pictures
     ImVec2 size{0, 0};
     std::unique_ptr<Svg> svg;
+    std::string file;              // of a "file://" URI
+    std::size_t held = 0;          // bytes of its textures
+    std::uint64_t last_drawn = 0;  // frame
   };
   struct Failure {};
-  // What a worker hands back: a failure, decoded pixels, or the text of an
-  // SVG file (rasterised later, at the size it is drawn).
-  using Outcome = std::variant<Failure, DecodedPicture, std::string>;
+  struct SvgFile {};  // the file holds a drawing: its size is asked next
+  struct SvgSize {
+    double width, height;
+  };
+  struct SvgRaster {
+    Side side;
+    DecodedPicture picture;
+  };
+  using Outcome = std::variant<Failure, DecodedPicture, SvgFile, SvgSize, SvgRaster>;
   struct Result {
-    std::string uri;
+    std::string key;
+    std::uint64_t generation;
     Outcome outcome;
   };
 
-  void start(const std::string& uri, Entry& entry);
-  void submit(std::string uri, std::function<Outcome()> work);
+  const std::string& key_for(std::string_view uri);
+  void start(const std::string& key, Entry& entry);
+  void start_file(const std::string& key, Entry& entry);
+  void submit(WorkerPool& pool, const std::string& key, Entry& entry, std::function<Outcome()> work);
+  void submit_svg(const std::string& key, Entry& entry, std::function<Outcome(const std::atomic<bool>&)> work);
+  PictureView draw_svg(TextureStore& textures, const std::string& key, Entry& entry, ImVec2 pixels);
+  void take(TextureStore& textures, const std::string& key, Entry& entry, Outcome& outcome);
+  void keep_raster(TextureStore& textures, Entry& entry, Side side, const DecodedPicture& picture);
+  void fail(Entry& entry);
+  void let_go(TextureStore& textures, Entry& entry);
+  void keep_budget(TextureStore& textures);
   static Outcome decode(std::span<const unsigned char> bytes);
-  static void set_svg(Entry& entry, std::span<const unsigned char> bytes, std::string owned);
   static void set_drawing(Entry& entry, std::span<const unsigned char> bytes);
 
   std::map<std::string, std::span<const unsigned char>, std::less<>> registry_;
+  std::map<std::string, std::string, std::less<>> keys_;  // URI -> its entry's key
   std::map<std::string, Entry, std::less<>> entries_;
+  std::size_t budget_;
+  std::size_t held_ = 0;
+  std::uint64_t frame_ = 1;
+  std::uint64_t generation_ = 0;  // results of an earlier one are dropped
+  SvgRasteriser svg_rasteriser_;
 
   // Rasters dropped during a frame may still be drawn in it: they go at the
   // next collect, after that frame was rendered.
@@ -115,7 +151,11 @@ class Pictures {
   std::function<void()> wake_;
   std::atomic<bool> results_waiting_{false};
   std::atomic<int> in_flight_{0};
-  WorkerPool pool_;  // last: its threads stop before the rest goes
+  std::atomic<bool> stopping_{false};  // ends a rasteriser run at once
+  // Last: their threads stop before the rest goes. The drawings' worker
+  // starts with the first SVG file.
+  std::unique_ptr<WorkerPool> svg_pool_;
+  WorkerPool pool_;
 };
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 # ui: the toolkit layer; knows nothing of Ondrel (no model, labels or palette types), includes only text/, platform/ and assets/.
 list(APPEND ONDREL_UI_SOURCES
   src/ui/context.cpp
-  src/ui/emoji_style.cpp
+  src/ui/emoji_presentation.cpp
   src/ui/flow_text.cpp
   src/ui/frame_fingerprint.cpp
   src/ui/frame_pacing.cpp
@@ -19,9 +19,9 @@ list(APPEND ONDREL_UI_SOURCES
   src/ui/memory.cpp
   src/ui/side_panels.cpp
   src/ui/sideways_scroll.cpp
-  src/ui/picture.cpp
   src/ui/picture_decoders.cpp
   src/ui/picture_reduction.cpp
+  src/ui/picture_widget.cpp
   src/ui/pictures.cpp
   src/ui/popups.cpp
   src/ui/raster_decoders.cpp

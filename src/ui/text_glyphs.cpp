@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "text/utf8.hpp"
-#include "ui/emoji_style.hpp"
+#include "ui/emoji_presentation.hpp"
 
 namespace ui {
 

@@ -139,7 +139,7 @@ float GlyphWidths::other(char32_t c, bool selector_follows) const {
     const ImFontGlyph* g = fonts_->glyph(font_, key);
     return g != nullptr ? g->AdvanceX * scale_ : 0.0f;
   }
-  c = key & ~kEmojiStyle;
+  c = key & ~kEmojiGlyphBit;
   if (c > 0xFFFF) c = 0xFFFD;
   return font_->GetCharAdvance(static_cast<ImWchar>(c)) * scale_;
 }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/emoji_style.hpp"
+#include "ui/emoji_presentation.hpp"
 #include "ui/font_manager.hpp"
 
 namespace ui {
@@ -27,7 +27,7 @@ class GlyphWidths {
   // Every character `width` wide (tests of the wrapping rules).
   static GlyphWidths fixed(float width);
 
-  // `selector_follows`: U+FE0F comes next, asking for the emoji style.
+  // `selector_follows`: U+FE0F comes next, asking for the emoji presentation.
   float operator()(char32_t c, bool selector_follows = false) const {
     if (c < 0x80 && !selector_follows) [[likely]] return ascii_[c];
     return other(c, selector_follows);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assets/assets.hpp"
-#include "ui/picture.hpp"
+#include "ui/picture_widget.hpp"
 #include "ui/pictures.hpp"
 #include "widgets/color.hpp"
 

@@ -13,6 +13,7 @@
 #include "model/app.hpp"
 #include "ui/context.hpp"
 #include "theme/cjk_fonts.hpp"
+#include "documents/initial_app.hpp"
 #include "documents/text_edits.hpp"
 #include "widgets/icons.hpp"
 #include "widgets/program_fonts.hpp"
@@ -26,11 +27,12 @@ class AppFrames {
  public:
   // As the program starts: the icons registered, the application state built.
   explicit AppFrames(platform::Hooks hooks = {}, ImVec2 display_size = {1180, 780})
-      : hooks_(with_temp_folders(std::move(hooks), dir_)), app(App::create()), ctx(display_size) {
+      : hooks_(with_temp_folders(std::move(hooks), dir_)), app(initial_app()), ctx(display_size) {
     register_icons(ctx);
     // Each frame waits for the Markdown worker, so what a frame shows never
     // depends on how fast the machine is.
     markdown.wait_seconds = std::numeric_limits<double>::infinity();
+    folders.step_wait = std::chrono::nanoseconds::max();  // and for the folder scan
   }
 
   void frame(float dt = 1.0f / 60.0f) {
@@ -39,7 +41,7 @@ class AppFrames {
     io.MouseDown[0] = mouse_down;
     if (wheel != 0) io.MouseWheel = wheel;
     ctx.begin_frame(dt);
-    update(app, markdown, ctx);
+    update(app, markdown, folders, ctx);
     ctx.end_frame();
     // The shell ends its loop after such a frame.
     if (ctx.window_should_close()) window_closed = true;
@@ -74,6 +76,7 @@ class AppFrames {
   App app;
   ui::Context ctx;
   MarkdownStep markdown;  // after ctx: its worker wakes the context
+  FolderScanner folders{ctx.repaint_from_any_thread()};
   ImVec2 mouse{-1000, -1000};
   bool mouse_down = false;
   float wheel = 0;  // while not 0, the wheel turns by this every frame

@@ -11,6 +11,7 @@
 #include "ui/run_probe.hpp"
 #include "widgets/color.hpp"
 #include "app/app_frames.hpp"
+#include "documents/document_commands.hpp"
 #include "app/frame_update.hpp"
 
 namespace ondrel {
@@ -101,6 +102,23 @@ TEST_F(StatusLine, APathTooLongForTheRowIsCutWithTheElisionMark) {
       EXPECT_TRUE(row().Contains(run.pen));
     }
   }
+}
+
+// A line break in the file's name would split both texts over two lines.
+TEST_F(StatusLine, ControlCharactersInTheFileNameShowAsMarksOnTheRow) {
+  const std::filesystem::path file = f.dir().write("two\nlines\t.md", "text");
+  open_file(f.app, file);
+  settle();
+  const auto runs = texts();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "Opened two\uFFFDlines\uFFFD.md");
+  EXPECT_TRUE(runs[1].text.ends_with("/two\uFFFDlines\uFFFD.md")) << runs[1].text;
+  for (const auto& run : ui::test::drawn_texts()) {
+    if (run.text.find("lines") != std::string::npos) {
+      EXPECT_TRUE(row().Contains(run.pen)) << run.text;
+    }
+  }
+  EXPECT_EQ(f.app.current_file, file);  // the path itself is kept as it is
 }
 
 TEST_F(StatusLine, ALanguageSwitchShowsTheSameMessageInTheOtherLanguage) {

@@ -19,14 +19,14 @@ TEST(BlockHash, EqualBlocksAgreeAndEveryDrawnDifferenceShows) {
       paragraph({Span{"ab", std::nullopt, false, false, true}, Span{"c"}}),
       paragraph({Span{"ab", std::string_view("")}, Span{"c"}}),  // a link, even an empty one
       Block{Block::Heading{"abc", 1}},
-      Block{Block::List{{{Span{"ab"}, Span{"c"}}}, false}},
+      Block{ListBlock{{{Span{"ab"}, Span{"c"}}}, false}},
       quote({paragraph({Span{"ab"}, Span{"c"}})}),
   };
   for (const Block& b : different) EXPECT_NE(block_hash(b), block_hash(base));
 
   EXPECT_NE(block_hash(Block{Block::Heading{"x", 1}}), block_hash(Block{Block::Heading{"x", 2}}));
-  EXPECT_NE(block_hash(Block{Block::List{{{Span{"x"}}}, true}}), block_hash(Block{Block::List{{{Span{"x"}}}, false}}));
-  EXPECT_NE(block_hash(Block{Block::Table{{{"a", "b"}}}}), block_hash(Block{Block::Table{{{"a"}, {"b"}}}}));
+  EXPECT_NE(block_hash(Block{ListBlock{{{Span{"x"}}}, true}}), block_hash(Block{ListBlock{{{Span{"x"}}}, false}}));
+  EXPECT_NE(block_hash(Block{TableBlock{{{"a", "b"}}}}), block_hash(Block{TableBlock{{{"a"}, {"b"}}}}));
   EXPECT_NE(block_hash(Block{Block::Image{"a.png", "alt", ""}}), block_hash(Block{Block::Image{"a.png", "", "alt"}}));
   EXPECT_NE(block_hash(quote({quote({})})), block_hash(quote({})));
 }

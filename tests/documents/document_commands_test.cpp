@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "documents/folder_scanner.hpp"
 #include "documents/text_edits.hpp"
 #include "support/temp_dir.hpp"
 
@@ -43,6 +44,13 @@ class DocumentCommands : public testing::Test {
     app.status = StatusMessage{StatusMessage::JumpTo, "before"};
   }
   void TearDown() override { platform::set_hooks(nullptr); }
+
+  // The frames' folder step, waiting for the scan it starts.
+  void list_folder() {
+    FolderScanner scanner([] {});
+    scanner.step_wait = std::chrono::nanoseconds::max();
+    folder_scan_step(app, scanner);
+  }
 
   // Everything a command may change, for "nothing changed" checks.
   struct Snapshot {
@@ -90,6 +98,7 @@ TEST_F(DocumentCommands, OpenReplacesTheTextAndShowsTheFilesFolder) {
   EXPECT_EQ(app.document.text(), "# Title\r\n\xf0\x9f\x98\x80\n");
   EXPECT_EQ(app.current_file, file);
   EXPECT_EQ(app.folder, dir.path() / "sub");
+  list_folder();
   ASSERT_EQ(app.file_tree.size(), 2u);
   EXPECT_FALSE(app.dirty);
   EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "n\uFFFD.md"}));
@@ -226,6 +235,7 @@ TEST_F(DocumentCommands, SaveUntitledOffersUntitledAndCreatesMissingFolders) {
   EXPECT_EQ(test::read_file(*chosen), "unsaved text\r\n");  // byte for byte, CR LF kept
   EXPECT_EQ(app.current_file, chosen);
   EXPECT_EQ(app.folder, chosen->parent_path());
+  list_folder();
   ASSERT_EQ(app.file_tree.size(), 1u);
   EXPECT_EQ(app.file_tree[0].name, "doc.md");
   EXPECT_FALSE(app.dirty);
@@ -254,8 +264,50 @@ TEST_F(DocumentCommands, SaveOfAFileWritesWithoutAskingEvenWhenClean) {
   save_document(app);
   EXPECT_EQ(dialogs, 0);
   EXPECT_EQ(test::read_file(file), "unsaved text\r\n");
-  EXPECT_EQ(app.file_tree.size(), 2u);  // scanned again
   EXPECT_FALSE(app.editor_history_reset);  // the text stays, and so does its history
+}
+
+// The folder shown is not scanned again for a file saved into it: a file it
+// lists changes nothing, a new one joins it in the scan's order.
+TEST_F(DocumentCommands, SavingIntoTheShownFolderListsTheFileWithoutScanning) {
+  dir.write("a.md", "");
+  dir.write("c.md", "");
+  dir.write("notes/n.md", "");
+  app.folder = dir.path();
+  ++app.file_tree_wanted;
+  list_folder();
+  dir.write("unlisted.md", "");  // a scan would find it
+  const std::uint64_t wanted = app.file_tree_wanted;
+  struct Case {
+    std::string name;
+    std::string tree;
+  };
+  for (const Case& c : {Case{"a.md", "notes a.md c.md"}, Case{"B.md", "notes a.md B.md c.md"},
+                        Case{"B.md", "notes a.md B.md c.md"}, Case{"page.html", "notes a.md B.md c.md"},
+                        Case{".hidden.md", "notes a.md B.md c.md"}, Case{"z.txt", "notes a.md B.md c.md z.txt"}}) {
+    SCOPED_TRACE(c.name);
+    app.current_file = dir.path() / c.name;
+    save_document(app);
+    ASSERT_EQ(app.status.kind, StatusMessage::Saved);
+    std::string names;
+    for (const FileNode& node : app.file_tree) names += (names.empty() ? "" : " ") + node.name;
+    EXPECT_EQ(names, c.tree);
+    EXPECT_EQ(app.file_tree_wanted, wanted);
+  }
+  EXPECT_EQ(app.file_tree[2].path, dir.path() / "B.md");
+
+  // While a scan is under way it may pass a new file by: it starts again.
+  ++app.file_tree_wanted;
+  app.current_file = dir.path() / "d.md";
+  save_document(app);
+  EXPECT_EQ(app.file_tree_wanted, wanted + 2);
+  // Another folder is listed anew.
+  list_folder();
+  app.current_file = dir.path() / "notes" / "m.md";
+  save_document(app);
+  EXPECT_EQ(app.folder, dir.path() / "notes");
+  EXPECT_TRUE(app.file_tree.empty());
+  EXPECT_EQ(app.file_tree_wanted, wanted + 3);
 }
 
 // Write failures that happen even for root, who passes every permission check.

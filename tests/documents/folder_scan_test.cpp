@@ -137,13 +137,24 @@ TEST(FolderScan, TheTreeEndsAtItsBound) {
   }
 }
 
-TEST(FolderScan, NamesThatAreNotUnicodeShowReplacementCharacters) {
-  test::TempDir dir;
-  const auto file = dir.write("bad\xff name.md", "");
-  const auto tree = scan_folder(dir.path());
-  ASSERT_EQ(tree.size(), 1u);
-  EXPECT_EQ(tree[0].name, "bad\uFFFD name.md");
-  EXPECT_EQ(tree[0].path, file);  // the real bytes, so the file can still be opened
+// Each file alone in its folder: the name shown, one line of characters the
+// fonts can draw, and the real bytes kept in the path, so it can be opened.
+TEST(FolderScan, NamesShowBadBytesAndControlCharactersAsReplacementCharacters) {
+  struct Case {
+    const char* file;
+    const char* shown;
+  };
+  for (const Case c :
+       {Case{"bad\xff name.md", "bad\uFFFD name.md"}, Case{"line\nbreak.md", "line\uFFFDbreak.md"},
+        Case{"tab\there\r\x7f.md", "tab\uFFFDhere\uFFFD\uFFFD.md"}, Case{"c1\xc2\x85\xc2\x9f.md", "c1\uFFFD\uFFFD.md"},
+        Case{"kept\xc2\xa0\u00e9\u2400.md", "kept\u00a0\u00e9\u2400.md"}}) {
+    test::TempDir dir;
+    const auto file = dir.write(c.file, "");
+    const auto tree = scan_folder(dir.path());
+    ASSERT_EQ(tree.size(), 1u) << c.shown;
+    EXPECT_EQ(tree[0].name, c.shown);
+    EXPECT_EQ(tree[0].path, file);
+  }
 }
 
 TEST(FolderScan, WhatCannotBeListedIsEmpty) {

@@ -43,7 +43,7 @@ struct Model {
 
 std::size_t tables_in(const std::vector<Block>& blocks) {
   std::size_t n = 0;
-  for (const Block& block : blocks) n += std::holds_alternative<Block::Table>(block.value);
+  for (const Block& block : blocks) n += std::holds_alternative<TableBlock>(block.value);
   return n;
 }
 
@@ -304,6 +304,32 @@ TEST(IncrementalMarkdown, NearTheTableLimitEveryEditGivesTheModelOfAFullParse) {
   EXPECT_GT(crossings, 2u);
   EXPECT_GT(spliced_under, 0u);
   EXPECT_GT(spliced_over, 0u);
+}
+
+TEST(IncrementalMarkdown, RowsPastedIntoAParagraphCarryTheTextOverTheLimitAsAFullParseDoes) {
+  // Each delimiter row pasted costs the parser the paragraph above it
+  // again, until the text's tables are left as text; deleting the last rows
+  // brings the table back.
+  const std::string table = "| a | b |\n|---|---|\n| 1 | 2 |\n\n";
+  const std::string rows = repeated("|a|b|c|\n|-|-|\n", 25);
+  std::string text = table + "x\n";
+  Model model;
+  model.set(text);
+  bool crossed = false;
+  for (int i = 0; i < 20 && !crossed; ++i) {
+    text += rows;
+    const ModelChange change = model.set(text);
+    ASSERT_EQ(change.tables_over_limit, tables_over_limit(text)) << "after row " << i;
+    ASSERT_EQ(model.blocks, build_preview(text)) << "after row " << i;
+    crossed = change.tables_over_limit;
+  }
+  ASSERT_TRUE(crossed);
+  EXPECT_EQ(tables_in(model.blocks), 0u);
+  text.erase(text.size() - rows.size());
+  const ModelChange change = model.set(text);
+  EXPECT_FALSE(change.tables_over_limit);
+  EXPECT_EQ(tables_in(model.blocks), 1u);
+  EXPECT_EQ(model.blocks, build_preview(text));
 }
 
 TEST(IncrementalMarkdown, ASegmentKeepsStartsBeyondFourGigabytes) {

@@ -38,13 +38,13 @@ void PrintTo(const Block& block, std::ostream* out) {
           *out << "Quote{";
           for (const Block& inner : b.blocks) PrintTo(inner, out), *out << ", ";
           *out << '}';
-        } else if constexpr (std::is_same_v<T, Block::List>) {
+        } else if constexpr (std::is_same_v<T, ListBlock>) {
           *out << (b.ordered() ? "OrderedList{" : "List{");
           for (std::size_t i = 0; i < b.size(); ++i) print_spans(b.item(i), out);
           *out << '}';
         } else if constexpr (std::is_same_v<T, Block::Rule>) {
           *out << "Rule";
-        } else if constexpr (std::is_same_v<T, Block::Table>) {
+        } else if constexpr (std::is_same_v<T, TableBlock>) {
           *out << "Table{";
           for (std::size_t r = 0; r < b.rows(); ++r) {
             *out << '[';
@@ -81,10 +81,10 @@ Block quote(std::vector<Block> blocks) { return Block{Block::Quote{std::move(blo
 Block list(const std::vector<std::vector<Span>>& items, bool ordered = false) {
   std::vector<Runs> kept;
   for (const auto& item : items) kept.push_back(runs(item));
-  return Block{Block::List{std::move(kept), ordered}};
+  return Block{ListBlock{std::move(kept), ordered}};
 }
 Block rule() { return Block{Block::Rule{}}; }
-Block table(std::vector<std::vector<std::string>> rows) { return Block{Block::Table{std::move(rows)}}; }
+Block table(std::vector<std::vector<std::string>> rows) { return Block{TableBlock{std::move(rows)}}; }
 Block image(std::string url, std::string alt, std::string title = {}) { return Block{Block::Image{url, alt, title}}; }
 
 struct Case {

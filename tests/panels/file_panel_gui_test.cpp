@@ -186,6 +186,49 @@ TEST_F(FilePanel, RefreshShowsNewFilesAndKeepsFoldersOpenChoosingClosesThem) {
   EXPECT_FALSE(shows("x.md"));
 }
 
+// The scan runs beside the frames: the frame that asks for it says the folder
+// is being read, and a later one shows the tree.
+TEST_F(FilePanel, AChosenFolderIsReadBesideTheFrames) {
+  dir.write("a.md", "");
+  chosen = dir.path();
+  f.click(choose_button());
+  EXPECT_TRUE(shows("Reading the folder"));
+  EXPECT_FALSE(shows("No documents here"));
+  f.frame();
+  EXPECT_TRUE(shows("a.md"));
+  EXPECT_FALSE(shows("Reading the folder"));
+}
+
+// Only the rows in sight are laid out; the rest only take their room, so
+// the rows keep their places wherever the tree is scrolled to.
+TEST_F(FilePanel, RowsOfALongTreeKeepTheirPlacesWhenScrolled) {
+  for (int i = 0; i < 300; ++i) dir.write("long/f" + std::to_string(1000 + i) + ".md", "");
+  dir.write("a/inner.md", "");
+  choose(dir.path());
+  f.app.expanded_folders = {dir.path() / "long"};
+  settle();
+  const auto row_y = [&](const std::string& name) { return row_of(name).y; };
+  const float first = row_y("f1000.md");
+  EXPECT_NEAR(row_y("f1001.md") - first, 32, kAa);
+  EXPECT_FALSE(shows("f1299.md"));
+  f.mouse = kPanelArea.GetCenter();
+  f.wheel = -50;
+  settle();
+  f.wheel = 0;
+  settle();
+  // At the end: the last row at the bottom, the rows above it 32 points apart.
+  const float last = row_y("f1299.md");
+  EXPECT_NEAR(last - row_y("f1298.md"), 32, kAa);
+  EXPECT_FALSE(shows("f1000.md"));
+  const ImGuiWindow* area = ImGui::GetCurrentContext()->HoveredWindow;
+  ASSERT_NE(area, nullptr);
+  EXPECT_NEAR(area->ScrollMax.y, area->ContentSize.y - area->InnerRect.GetHeight(), 1);
+  // 2 folders of 30 points and 300 files of 32 fill the whole content.
+  EXPECT_NEAR(area->ContentSize.y, 2 * 30 + 300 * 32, 1);
+  f.click(row_of("f1299.md"));
+  EXPECT_EQ(f.app.current_file, dir.path() / "long" / "f1299.md");
+}
+
 TEST_F(FilePanel, RowsPlaceChevronIconAndNameByDepth) {
   dir.write("a/b/c/deep.md", "");
   choose(dir.path());
@@ -271,6 +314,7 @@ TEST_F(FilePanel, AFileClickInASubFolderOpensItAndMakesTheFolderTheRoot) {
   EXPECT_EQ(f.app.current_file, file);
   EXPECT_EQ(f.app.document.text(), "# x\n");
   EXPECT_EQ(f.app.folder, dir.path() / "notes");
+  f.frame();  // the folder's scan is taken in a frame of its own
   ASSERT_EQ(f.app.file_tree.size(), 1u);
   EXPECT_EQ(f.app.file_tree[0].name, "x.md");
   EXPECT_TRUE(f.app.expanded_folders.contains(dir.path() / "notes"));  // opening leaves them

@@ -21,6 +21,7 @@ const ui::FontSpec kTitle{kHarmonyMedium, 14};
 const ui::FontSpec kDescription{ui::kProportional, 12.5f};
 const ui::FontSpec kPill{kHarmonyMedium, 13};
 const ui::FontSpec kFixed{ui::kMonospace, 12.5f};
+const ui::FontSpec kMeaning{ui::kProportional, 13};
 
 // The program with the settings window open, tall enough for the whole page.
 class SettingsPage : public ::testing::Test {
@@ -141,6 +142,26 @@ TEST_F(SettingsPage, VersionStandsAtTheRightEdgeWithoutDescription) {
   ASSERT_NE(first_key, nullptr);
   for (const auto& line : lines_in(f, kDescription)) {
     EXPECT_FALSE(line.rect.Min.y > title->rect.Min.y && line.rect.Min.y < first_key->rect.Min.y) << line.text;
+  }
+}
+
+TEST_F(SettingsPage, ShortcutsAreListedInTheirOrderEachBesideItsMeaning) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Ctrl / Cmd + N", "New document"},  {"Ctrl / Cmd + O", "Open file"},       {"Ctrl / Cmd + S", "Save"},
+      {"Ctrl / Cmd + B", "Bold (Ctrl+B)"}, {"Ctrl / Cmd + I", "Italic (Ctrl+I)"}, {"Ctrl / Cmd + ,", "Open settings"},
+  };
+  const auto keys = lines_in(f, kFixed);
+  const auto meanings = lines_in(f, kMeaning);
+  float above = 0;
+  for (const auto& [key, meaning] : rows) {
+    SCOPED_TRACE(key);
+    const ui::test::DrawnLine* k = find_line(keys, key);
+    const ui::test::DrawnLine* m = find_line(meanings, meaning);
+    ASSERT_TRUE(k && m);
+    EXPECT_GT(k->rect.Min.y, above);
+    EXPECT_NEAR(k->rect.GetCenter().y, m->rect.GetCenter().y, 3);
+    EXPECT_LT(k->rect.Max.x, m->rect.Min.x);
+    above = k->rect.Max.y;
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The layer check fails on an indented include and on a forward declaration
-# of a higher layer's type, each planted in a copy of the tree.
+# The layer check fails on an indented include, on one in angle brackets and
+# on a forward declaration of a higher layer's type, each planted in a copy of
+# the tree.
 set -euo pipefail
 root=$1
 work=$(mktemp -d)
@@ -18,6 +19,7 @@ plant() {  # name, file, line to append
 }
 
 plant "an indented include" model/app.hpp '  #  include "app/top_bar.hpp"'
+plant "an include in angle brackets" model/app.hpp '#include <app/top_bar.hpp>'
 plant "a forward declaration" theme/palette.hpp 'namespace ondrel { class MarkdownWorker; }'
 plant "an indented forward declaration" labels/labels.hpp '  struct FontManager;'
 echo "planted: each one reported"

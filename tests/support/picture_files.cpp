@@ -118,4 +118,42 @@ void photo_row(int width, int height, int y, std::uint8_t* rgb) {
   }
 }
 
+namespace {
+
+const char kSvgOpen[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='800' height='600'>";
+
+}  // namespace
+
+std::string doubled_uses_svg(int levels) {
+  std::string svg = std::string(kSvgOpen) + "<defs><rect id='a0' width='1' height='1'/>";
+  for (int i = 1; i <= levels; ++i) {
+    const std::string before = "#a" + std::to_string(i - 1);
+    svg +=
+        "<g id='a" + std::to_string(i) + "'><use xlink:href='" + before + "'/><use xlink:href='" + before + "'/></g>";
+  }
+  return svg + "</defs><use xlink:href='#a" + std::to_string(levels) + "'/></svg>";
+}
+
+std::string turbulence_svg() {
+  return std::string(kSvgOpen) +
+         "<filter id='f'><feTurbulence baseFrequency='0.01' numOctaves='1000000'/></filter>"
+         "<rect width='800' height='600' filter='url(#f)'/></svg>";
+}
+
+std::string many_shapes_svg(int count) {
+  std::string svg = kSvgOpen;
+  for (int i = 0; i < count; ++i) {
+    svg += "<rect x='" + std::to_string(i % 800) + "' y='" + std::to_string(i / 800 % 600) +
+           "' width='9' height='9' fill='#" + std::to_string(100000 + i % 800000) + "'/>";
+  }
+  return svg + "</svg>";
+}
+
+std::string blurs_svg(int count) {
+  std::string svg = std::string(kSvgOpen) + "<filter id='b'><feGaussianBlur stdDeviation='60'/></filter>";
+  for (int i = 0; i < count; ++i) svg += "<rect width='800' height='600' fill='#808080' filter='url(#b)'/>";
+  return svg + "</svg>";
+}
+
 }  // namespace ondrel::test

@@ -35,4 +35,13 @@ std::string write_webp(int width, int height, const std::vector<std::uint8_t>& r
 // files come out about the size a camera's do.
 void photo_row(int width, int height, int y, std::uint8_t* rgb);
 
+// Drawings the SVG library takes long over: `levels` of <use> elements each
+// drawing the one before twice (2 KB at 25 levels); a turbulence filter of a
+// million octaves (300 bytes); `count` rectangles (40 bytes each); `count`
+// wide blurs of the whole drawing.
+std::string doubled_uses_svg(int levels);
+std::string turbulence_svg();
+std::string many_shapes_svg(int count);
+std::string blurs_svg(int count);
+
 }  // namespace ondrel::test

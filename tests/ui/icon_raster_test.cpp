@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "assets/assets.hpp"
+#include "platform/svg_drawing.hpp"
 #include "ui/icon_drawing.hpp"
-#include "ui/picture_decoders.hpp"
 
 namespace ui {
 namespace {
@@ -19,15 +19,17 @@ struct Difference {
   int inked = 0;    // reference pixels with any ink
 };
 
-Difference compare(const DecodedPicture& ours, const DecodedPicture& reference) {
+// Against the SVG library's drawing of the same bytes, as the rasteriser
+// process draws it.
+Difference compare(const DecodedPicture& ours, const std::vector<std::uint8_t>& reference) {
   Difference d;
   const std::size_t pixels = static_cast<std::size_t>(ours.width) * static_cast<std::size_t>(ours.height);
   double sum = 0;
   for (std::size_t i = 0; i < pixels; ++i) {
-    const int diff = std::abs(static_cast<int>(ours.rgba[i * 4 + 3]) - static_cast<int>(reference.rgba[i * 4 + 3]));
+    const int diff = std::abs(static_cast<int>(ours.rgba[i * 4 + 3]) - static_cast<int>(reference[i * 4 + 3]));
     sum += diff;
     d.max = std::max(d.max, diff);
-    if (reference.rgba[i * 4 + 3] != 0) ++d.inked;
+    if (reference[i * 4 + 3] != 0) ++d.inked;
   }
   d.mean = sum / static_cast<double>(pixels);
   return d;
@@ -53,7 +55,7 @@ TEST(IconRaster, EveryBuiltInDrawingLooksAsTheSvgLibraryDrawsIt) {
     for (const auto& [width, height] : sizes) {
       SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
       const auto ours = rasteriser.rasterise(*parsed.drawing, width, height);
-      const auto reference = rasterise_svg(asset.bytes, width, height);
+      const auto reference = ondrel::platform::draw_svg(asset.bytes, width, height);
       ASSERT_TRUE(ours.has_value());
       ASSERT_TRUE(reference.has_value());
       ASSERT_EQ(ours->width, width);
@@ -86,7 +88,7 @@ TEST(IconRaster, ADotIsDrawnWhereAPathGoesNowhereAndNothingBeyondTheLimits) {
   ASSERT_TRUE(dot.has_value());
   EXPECT_EQ(dot->rgba[(5 * 10 + 5) * 4 + 3], 255);  // inside the disc of radius 2
   EXPECT_EQ(dot->rgba[(1 * 10 + 1) * 4 + 3], 0);
-  const auto reference = rasterise_svg(bytes, 10, 10);
+  const auto reference = ondrel::platform::draw_svg(bytes, 10, 10);
   ASSERT_TRUE(reference.has_value());
   EXPECT_LE(compare(*dot, *reference).max, 64);
   EXPECT_FALSE(rasteriser.rasterise(*parsed.drawing, 4097, 4096).has_value());

@@ -6,12 +6,13 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"
-#include "ui/picture.hpp"
+#include "ui/picture_widget.hpp"
 #include "ui/text.hpp"
 #include "support/picture_files.hpp"
 #include "support/temp_dir.hpp"
@@ -98,21 +99,30 @@ TEST(PictureDecoders, BrokenAndUnknownDataDoNotDecode) {
   }
 }
 
-TEST(PictureDecoders, SvgRasterisesStraightAlpha) {
+TEST(PictureDecoders, SvgFilesRasteriseInTheirProcessWithStraightAlpha) {
+  TempDir dir;
   const std::string svg =
       "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
       "<rect x='0' y='0' width='5' height='10' fill='#ffffff' fill-opacity='0.5'/></svg>";
+  const auto file = dir.write("half.svg", svg);
   EXPECT_EQ(sniff_picture(bytes_of(svg)), PictureFormat::Svg);
-  const auto size = svg_size(bytes_of(svg));
+  const SvgRasteriser rasteriser = default_svg_rasteriser();
+  const std::atomic<bool> go_on{false};
+  const auto size = svg_file_size(rasteriser, file, go_on);
   ASSERT_TRUE(size.has_value());
   EXPECT_EQ(size->first, 10);
-  const auto picture = rasterise_svg(bytes_of(svg), 20, 20);
+  const auto picture = rasterise_svg_file(rasteriser, file, 20, 20, go_on);
   ASSERT_TRUE(picture.has_value());
   const std::uint8_t* left = &picture->rgba[(5 * 20 + 2) * 4];
   EXPECT_EQ(left[0], 255);  // white, not the premultiplied grey
   EXPECT_EQ(left[3], 128);
   const std::uint8_t* right = &picture->rgba[(5 * 20 + 15) * 4];
   EXPECT_EQ(right[3], 0);
+  // Nothing from a file that is no drawing, a missing one, or without the process.
+  const auto text = dir.write("text.svg", "plain text");
+  EXPECT_FALSE(svg_file_size(rasteriser, text, go_on).has_value());
+  EXPECT_FALSE(rasterise_svg_file(rasteriser, dir.path() / "missing.svg", 4, 4, go_on).has_value());
+  EXPECT_FALSE(svg_file_size(SvgRasteriser{dir.path() / "no-such-program"}, file, go_on).has_value());
 }
 
 // Frames until the workers are done and their results are collected.
@@ -239,10 +249,20 @@ TEST(PictureDecoders, PicturesDecodedWholeAreReducedUpToTheirCap) {
     }
   }
   // A drawing is rasterised only within the texture's bounds.
-  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
-  EXPECT_FALSE(rasterise_svg(bytes_of(svg), 4097, 4096).has_value());
-  EXPECT_FALSE(rasterise_svg(bytes_of(svg), 16384, 1025).has_value());
-  EXPECT_TRUE(rasterise_svg(bytes_of(svg), 16384, 1).has_value());
+  TempDir dir;
+  const auto svg = dir.write("small.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+  const SvgRasteriser rasteriser = default_svg_rasteriser();
+  const std::atomic<bool> go_on{false};
+  EXPECT_FALSE(rasterise_svg_file(rasteriser, svg, 4097, 4096, go_on).has_value());
+  EXPECT_FALSE(rasterise_svg_file(rasteriser, svg, 16384, 1025, go_on).has_value());
+  EXPECT_TRUE(rasterise_svg_file(rasteriser, svg, 16384, 1, go_on).has_value());
+  // The largest raster of a drawing with filters, which the library draws on
+  // many threads, fits the process's memory.
+  const auto blurred = dir.write("blurred.svg",
+                                 "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                                 "<filter id='b'><feGaussianBlur stdDeviation='1'/></filter>"
+                                 "<rect x='2' y='2' width='4' height='4' filter='url(#b)'/></svg>");
+  EXPECT_TRUE(rasterise_svg_file(rasteriser, blurred, 4096, 4096, go_on).has_value());
 }
 
 // A photo-like picture in each format the decoders reduce while they
@@ -487,6 +507,121 @@ TEST(Pictures, RegisteredDrawingsAreDrawnBuiltInAndFailOutsideTheSubset) {
   EXPECT_EQ(pixels.rgba[(2 * 16 + 8) * 4 + 3], 0);
   EXPECT_EQ(pictures.get(textures, "bytes://outside.svg", {16, 16}).state, PictureState::Failed);
   pictures.release_textures(textures);
+}
+
+// Frames that draw `uris` at 40 × 40, each after collecting what finished,
+// until every one is ready, failed or the time is up.
+void draw_until_settled(Pictures& pictures, TextureStore& textures, const std::vector<std::string>& uris) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    pictures.collect(textures);
+    bool settled = true;
+    for (const std::string& uri : uris) settled &= pictures.get(textures, uri, {40, 40}).state != PictureState::Loading;
+    if (settled || std::chrono::steady_clock::now() > deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST(Pictures, AFileIsLoadedOnceHoweverItsPathIsSpelled) {
+  TempDir dir;
+  const auto file = dir.write("pic/a.png", encode(PictureFormat::Png));
+  std::filesystem::create_symlink(file, dir.path() / "link.png");
+  const std::string root = dir.path().string();
+  const std::vector<std::string> uris = {
+      "file://" + root + "/pic/a.png",   "file://" + root + "/pic/./a.png",      "file://" + root + "/pic/././a.png",
+      "file://" + root + "//pic//a.png", "file://" + root + "/pic/../pic/a.png", "file://" + root + "/link.png",
+  };
+  Pictures pictures;
+  test::RecordingTextures textures;
+  draw_until_settled(pictures, textures, uris);
+  for (const std::string& uri : uris) {
+    SCOPED_TRACE(uri);
+    const PictureView view = pictures.get(textures, uri, {40, 40});
+    EXPECT_EQ(view.state, PictureState::Ready);
+    EXPECT_EQ(view.size, ImVec2(3, 2));
+  }
+  EXPECT_EQ(textures.made.size(), 1u);
+  pictures.release_textures(textures);
+}
+
+TEST(Pictures, PicturesNotOnScreenAreLetGoPastTheBudgetAndLoadAgainWhenDrawn) {
+  TempDir dir;
+  // 100 × 100 pictures, 40 000 bytes of pixels each; the budget holds two.
+  std::vector<std::string> uris;
+  for (int i = 0; i < 5; ++i) {
+    const auto file = dir.write("p" + std::to_string(i) + ".png", photo(PictureFormat::Png, 100, 100));
+    uris.push_back("file://" + file.string());
+  }
+  Pictures pictures(2 * 40'000);
+  HeadlessTextures textures;
+  // Drawn one after the other, as a page scrolled past.
+  for (const std::string& uri : uris) draw_until_settled(pictures, textures, {uri});
+  pictures.collect(textures);
+  EXPECT_LE(pictures.held_bytes(), 2u * 40'000);
+  EXPECT_EQ(textures.live(), 2);
+  // The last one drawn stays; the first was let go, keeps its size for the
+  // layout, and is loaded again once it is drawn.
+  EXPECT_NE(pictures.get(textures, uris.back(), {40, 40}).texture, nullptr);
+  const PictureView look = pictures.get(textures, uris.front(), {0, 0});
+  EXPECT_EQ(look.state, PictureState::Ready);
+  EXPECT_EQ(look.size, ImVec2(100, 100));
+  EXPECT_EQ(pictures.get(textures, uris.front(), {40, 40}).state, PictureState::Loading);
+  draw_until_settled(pictures, textures, {uris.front()});
+  EXPECT_NE(pictures.get(textures, uris.front(), {40, 40}).texture, nullptr);
+  // What is on screen stays, whatever it holds.
+  draw_until_settled(pictures, textures, uris);
+  pictures.collect(textures);
+  for (const std::string& uri : uris) EXPECT_NE(pictures.get(textures, uri, {40, 40}).texture, nullptr) << uri;
+  EXPECT_EQ(textures.live(), 5);
+  pictures.release_textures(textures);
+}
+
+TEST(Pictures, SvgFilesAreRasterisedOffTheGuiThreadAtTheSizeDrawn) {
+  TempDir dir;
+  const auto file = dir.write("red.svg",
+                              "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'>"
+                              "<rect width='8' height='4' fill='#ff0000'/></svg>");
+  const std::string uri = "file://" + file.string();
+  Pictures pictures;
+  test::RecordingTextures textures;
+  // Its size first (the layout needs it), without pixels.
+  PictureView view = pictures.get(textures, uri, {0, 0});
+  while (view.state == PictureState::Loading) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pictures.collect(textures);
+    view = pictures.get(textures, uri, {0, 0});
+  }
+  ASSERT_EQ(view.state, PictureState::Ready);
+  EXPECT_EQ(view.size, ImVec2(8, 4));
+  EXPECT_TRUE(textures.made.empty());
+  // Drawing it asks the worker for pixels and returns at once.
+  EXPECT_EQ(pictures.get(textures, uri, {16, 8}).state, PictureState::Loading);
+  EXPECT_EQ(pictures.loads_in_flight(), 1);
+  draw_until_settled(pictures, textures, {uri});
+  view = pictures.get(textures, uri, {16, 8});
+  ASSERT_EQ(view.state, PictureState::Ready);
+  const auto& made = textures.made.at(view.texture);
+  EXPECT_EQ(made.width, 16);
+  EXPECT_EQ(made.rgba[0], 255);
+  EXPECT_EQ(made.rgba[3], 255);
+  pictures.release_textures(textures);
+}
+
+TEST(Pictures, AnSvgThatRunsPastItsProcessorTimeFails) {
+  TempDir dir;
+  const auto file = dir.write("turbulence.svg",
+                              "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'>"
+                              "<filter id='f'><feTurbulence baseFrequency='0.01' numOctaves='1000000'/></filter>"
+                              "<rect width='400' height='300' filter='url(#f)'/></svg>");
+  const std::string uri = "file://" + file.string();
+  SvgRasteriser rasteriser = default_svg_rasteriser();
+  rasteriser.cpu = std::chrono::seconds(1);
+  Pictures pictures(Pictures::kDefaultBudget, rasteriser);
+  test::RecordingTextures textures;
+  draw_until_settled(pictures, textures, {uri});
+  // Failed, as undecodable data: the widget shows its failure frame.
+  EXPECT_EQ(pictures.get(textures, uri, {40, 40}).state, PictureState::Failed);
+  EXPECT_TRUE(textures.made.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The program's own icons need no SVG library: while it shows the welcome
-# document none is mapped into the process. The first SVG picture of a
-# document loads it, and the picture is drawn.
+# The program never maps the SVG library: its own icons are drawn without it,
+# and an SVG picture of a document is drawn by the rasteriser process, which
+# ends once it has answered.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/clipboard.sh"
 ensure_display "$@"
@@ -29,6 +29,7 @@ for _ in $(seq 1 50); do
   sleep 0.2
 done
 [ "$red" -ge 5000 ] || fail "the SVG picture was not drawn: $red red pixels"
-svg_libraries | grep -q 'librsvg-2' || fail "the picture was drawn without the SVG library mapped"
+loaded=$(svg_libraries)
+[ -z "$loaded" ] || fail "drawing an SVG picture mapped SVG libraries into the program: $loaded"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
 echo "PASS"

@@ -1,5 +1,5 @@
 // The emoji-presentation table against the Unicode data ICU ships.
-#include "ui/emoji_style.hpp"
+#include "ui/emoji_presentation.hpp"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -7,7 +7,7 @@
 namespace ui {
 namespace {
 
-TEST(EmojiStyle, TheTableIsUnicodesEmojiPresentation) {
+TEST(EmojiPresentation, TheTableIsUnicodesEmojiPresentation) {
   // ICU of Debian 12 carries Unicode 15.0, the table's version.
   ASSERT_GE(U_ICU_VERSION_MAJOR_NUM, 72);
   int differing = 0;
@@ -19,18 +19,18 @@ TEST(EmojiStyle, TheTableIsUnicodesEmojiPresentation) {
   EXPECT_EQ(differing, 0);
 }
 
-TEST(EmojiStyle, TheSelectorDrawsNothingAndAsksForTheEmojiStyle) {
+TEST(EmojiPresentation, TheSelectorDrawsNothingAndAsksForTheEmojiPresentation) {
   struct Case {
     char32_t c;
     bool selector_follows;
     char32_t key;
   } cases[] = {
       {'a', false, 'a'},
-      {'a', true, 'a' | kEmojiStyle},
-      {0x2600, false, 0x2600},                // ☀: text by default
-      {0x2600, true, 0x2600 | kEmojiStyle},   // ☀️
-      {0x26A1, false, 0x26A1 | kEmojiStyle},  // ⚡: emoji by default
-      {0x1F600, false, 0x1F600 | kEmojiStyle},
+      {'a', true, 'a' | kEmojiGlyphBit},
+      {0x2600, false, 0x2600},                   // ☀: text by default
+      {0x2600, true, 0x2600 | kEmojiGlyphBit},   // ☀️
+      {0x26A1, false, 0x26A1 | kEmojiGlyphBit},  // ⚡: emoji by default
+      {0x1F600, false, 0x1F600 | kEmojiGlyphBit},
       {kEmojiSelector, false, 0},
       {0x4E2D, false, 0x4E2D},  // 中
   };

@@ -1,4 +1,4 @@
-#include "model/app.hpp"
+#include "documents/initial_app.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 using test::ScopedHooks;
 using test::TempDir;
 
-class AppCreateTest : public ::testing::Test {
+class InitialAppTest : public ::testing::Test {
  protected:
   void write_settings(std::string_view text) { dir_.write("ondrel/settings.json", text); }
   std::size_t files_below() const {
@@ -37,7 +37,7 @@ class AppCreateTest : public ::testing::Test {
   }};
 };
 
-TEST_F(AppCreateTest, LanguagePicksTheWelcomeDocument) {
+TEST_F(InitialAppTest, LanguagePicksTheWelcomeDocument) {
   const std::pair<const char*, std::string_view> cases[] = {
       {R"({"language": "zh"})", welcome_zh},
       {R"({"language": "en"})", welcome_en},
@@ -47,11 +47,11 @@ TEST_F(AppCreateTest, LanguagePicksTheWelcomeDocument) {
   for (const auto& [file, welcome] : cases) {
     SCOPED_TRACE(file);
     write_settings(file);
-    EXPECT_EQ(App::create().document.text(), welcome);
+    EXPECT_EQ(initial_app().document.text(), welcome);
   }
 }
 
-TEST_F(AppCreateTest, ThemeResolvesThePalette) {
+TEST_F(InitialAppTest, ThemeResolvesThePalette) {
   const struct {
     const char* file;
     bool system_dark;
@@ -68,16 +68,16 @@ TEST_F(AppCreateTest, ThemeResolvesThePalette) {
     write_settings(c.file);
     system_dark_ = c.system_dark;
     dark_questions_ = 0;
-    const App app = App::create();
+    const App app = initial_app();
     EXPECT_EQ(app.is_dark, c.expect_dark);
     EXPECT_EQ(app.palette, c.expect_dark ? dark_palette : light_palette);
     EXPECT_EQ(dark_questions_, c.expect_questions);
   }
 }
 
-TEST_F(AppCreateTest, NoSettingsFolderStartsOnTheDefaults) {
+TEST_F(InitialAppTest, NoSettingsFolderStartsOnTheDefaults) {
   settings_folder_ = std::nullopt;
-  const App app = App::create();
+  const App app = initial_app();
   EXPECT_EQ(app.settings, Settings{});
   EXPECT_EQ(app.settings.theme, Theme::System);
   EXPECT_EQ(app.settings.font_size, 16.0f);
@@ -85,8 +85,8 @@ TEST_F(AppCreateTest, NoSettingsFolderStartsOnTheDefaults) {
   EXPECT_EQ(app.palette, light_palette);
 }
 
-TEST_F(AppCreateTest, StartsCleanAndWritesNothing) {
-  const App app = App::create();
+TEST_F(InitialAppTest, StartsCleanAndWritesNothing) {
+  const App app = initial_app();
   EXPECT_FALSE(app.dirty);
   EXPECT_EQ(app.status, StatusMessage{});
   EXPECT_EQ(app.status.kind, StatusMessage::Ready);
@@ -102,7 +102,7 @@ TEST_F(AppCreateTest, StartsCleanAndWritesNothing) {
   EXPECT_EQ(files_below(), 0u);  // not even the settings folder
 
   write_settings(R"({"theme": "Dark"})");  // a damaged file stays as it is
-  const App again = App::create();
+  const App again = initial_app();
   EXPECT_EQ(again.settings, Settings{});
   EXPECT_EQ(test::read_file(dir_.path() / "ondrel/settings.json"), R"({"theme": "Dark"})");
   EXPECT_EQ(files_below(), 2u);

@@ -8,9 +8,9 @@
 namespace ui {
 
 inline constexpr char32_t kEmojiSelector = 0xFE0F;
-// Set in a glyph key: the character in its emoji style (kept in the bits the
+// Set in a glyph key: the character in its emoji presentation (kept in the bits the
 // toolkit's 30-bit code point leaves free).
-inline constexpr char32_t kEmojiStyle = 0x40000000;
+inline constexpr char32_t kEmojiGlyphBit = 0x40000000;
 
 bool emoji_in_table(char32_t c);
 
@@ -27,11 +27,11 @@ inline bool emoji_selector_at(std::string_view text, std::size_t pos) {
   return pos + 3 <= text.size() && text[pos] == '\xEF' && text[pos + 1] == '\xB8' && text[pos + 2] == '\x8F';
 }
 
-// The key of the glyph that draws `c`: c itself, c | kEmojiStyle, or 0 for
+// The key of the glyph that draws `c`: c itself, c | kEmojiGlyphBit, or 0 for
 // nothing (U+FE0F).
 inline char32_t glyph_key(char32_t c, bool selector_follows) {
   if (c == kEmojiSelector) return 0;
-  return selector_follows || emoji_by_default(c) ? c | kEmojiStyle : c;
+  return selector_follows || emoji_by_default(c) ? c | kEmojiGlyphBit : c;
 }
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/emoji_style.hpp"
+#include "ui/emoji_presentation.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "model/app.hpp"
+#include "documents/initial_app.hpp"
 
 #include "labels/labels.hpp"
 #include "theme/palette.hpp"
@@ -6,7 +6,7 @@
 
 namespace ondrel {
 
-App App::create() {
+App initial_app() {
   App app;
   app.settings = load_settings();
   std::tie(app.palette, app.is_dark) = resolve_palette(app.settings.theme);

@@ -1,4 +1,4 @@
-#include "ui/picture.hpp"
+#include "ui/picture_widget.hpp"
 
 #include <algorithm>
 
@@ -70,10 +70,12 @@ Response picture(Context& ctx, std::string_view uri, const PictureOptions& optio
   const PictureView view = ctx.pictures().get(ctx.textures(), uri, {0, 0});
   const ImRect rect = allocate(ctx, place_size(ctx, view, options));
   Response r = sense_hover(ctx, rect);
-  if (r.visible && paint_picture(ctx, ImGui::GetWindowDrawList(), uri, rect, options.tint, options.rounding,
-                                 options.alt_text) != view.state) {
-    // It failed where it was painted: the next frame gives it the failure's place.
-    ctx.request_repaint();
+  if (r.visible) {
+    const PictureState painted =
+        paint_picture(ctx, ImGui::GetWindowDrawList(), uri, rect, options.tint, options.rounding, options.alt_text);
+    // It failed where it was painted: the next frame gives it the failure's
+    // place. One still loading there asks for a frame when it is done.
+    if (painted == PictureState::Failed && view.state != PictureState::Failed) ctx.request_repaint();
   }
   hover_tooltip(ctx, r, options.hover_text);
   return r;
