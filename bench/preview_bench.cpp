@@ -1,10 +1,13 @@
-// Frames of the preview of a 1 MB document: standing still, scrolling, and
-// laid out afresh (the panel's width changed, so no measured height serves);
-// and of documents that are one huge block.
+// Frames of the preview of a 1 MB document: standing still, scrolling, laid
+// out afresh (the panel's width changed, so no measured height serves) and
+// switched on; and of documents that are one huge block.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
+#include "ui/response.hpp"
+#include "labels/labels.hpp"
 #include "app/app_frames.hpp"
 
 namespace {
@@ -87,5 +90,42 @@ void BM_HugeParagraphSteadyFrame(benchmark::State& state) { huge_block(state, hu
 BENCHMARK(BM_HugeParagraphSteadyFrame)->Unit(benchmark::kMillisecond);
 void BM_HugeParagraphScrolling(benchmark::State& state) { huge_block(state, huge_paragraph(), true); }
 BENCHMARK(BM_HugeParagraphScrolling)->Unit(benchmark::kMillisecond);
+
+// The frame of the click that switches the preview on, with the step's own
+// bounded wait: a short document's blocks come in it, the 1 MB one's later.
+void BM_PreviewSwitchedOnClickFrame(benchmark::State& state) {
+  Program program(false);
+  if (state.range(0) == 0) program.app.document.replace("# Short\n\nA few words.\n");
+  program.markdown.wait_seconds = 0.004;
+  ui::record_items(program.ctx, true);
+  program.frame();
+  const ui::ItemRecord* item = ui::find_item(program.ctx, ondrel::labels_for(ondrel::Language::English)[ondrel::label::kPreview]);
+  if (item == nullptr) return state.SkipWithError("no preview switch");
+  const ImVec2 button = item->response.rect.GetCenter();
+  const auto settle = [&] {
+    program.markdown.worker->wait_for(program.app.document.revision(), std::chrono::nanoseconds::max());
+    for (int i = 0; i < 3; ++i) program.frame();
+  };
+  std::size_t shown_in_click_frame = 0, clicks = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    program.app.settings.show_preview_panel = false;
+    settle();
+    program.mouse = button;
+    program.frame();
+    program.mouse_down = true;
+    program.frame();
+    program.mouse_down = false;
+    state.ResumeTiming();
+    program.frame();
+    state.PauseTiming();
+    shown_in_click_frame += program.app.preview_blocks.empty() ? 0 : 1;
+    ++clicks;
+    settle();
+    state.ResumeTiming();
+  }
+  state.counters["blocks_in_click_frame"] = static_cast<double>(shown_in_click_frame) / static_cast<double>(clicks);
+}
+BENCHMARK(BM_PreviewSwitchedOnClickFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -173,6 +173,7 @@ void update(App& app, MarkdownStep& markdown, FolderScanner& folders, ui::Contex
   ui::begin_top_panel(ctx, kTopBarId, {kTopBarMargin, to_imgui(palette.surface)});
   top_bar_row(ctx, palette, labels, app);
   ui::end_top_panel(ctx);
+  build_switched_on_preview(app, markdown, ctx);
 
   draw_shown_side_panels(app, ctx, palette);
 

@@ -34,13 +34,21 @@ struct MarkdownStep {
   // draws the model it has; infinity waits until the parse is done (tests).
   double wait_seconds = 0.004;
   // The status as the last step left it, and the revision that was current
-  // when a command was last seen to have reported: the parses up to it keep
-  // their note about large tables out of the status line.
+  // when a command was last seen to have reported: the parses up to it hold
+  // their note about large tables back until that report has been shown.
   StatusMessage status_seen;
   std::uint64_t reported_revision = 0;
+  // The revision whose tables were newly found over the limit while its
+  // command's report stood (0: none): the note shows in a later frame, or
+  // with the parse of the next edit.
+  std::uint64_t held_note = 0;
 };
 
 // Waits at most `step.wait_seconds`, and only when the worker was idle.
 void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx);
+// After the frame's step, for a preview switched on since (the top bar's
+// switch): builds its blocks so the panel shows them in this frame, with
+// the same bounded wait.
+void build_switched_on_preview(App& app, MarkdownStep& step, ui::Context& ctx);
 
 }  // namespace ondrel

@@ -31,22 +31,17 @@ void keep_line_end_whole(std::string_view text, std::size_t& byte, std::size_t& 
   }
 }
 
-// The line breaks (LF or CR LF) at the start of `text`.
+// The line breaks (LF, CR LF or a lone CR) at the start of `text`.
 std::size_t breaks_at_start(std::string_view text) {
   std::size_t n = 0;
-  while (true) {
-    if (text.starts_with('\n')) text.remove_prefix(1);
-    else if (text.starts_with("\r\n")) text.remove_prefix(2);
-    else return n;
-    ++n;
-  }
+  for (std::size_t size; (size = text::line_break_size(text, 0)) != 0; ++n) text.remove_prefix(size);
+  return n;
 }
 
 std::size_t breaks_at_end(std::string_view text) {
   std::size_t n = 0;
-  while (!text.empty() && text.back() == '\n') {
+  for (; !text.empty() && (text.back() == '\n' || text.back() == '\r'); ++n) {
     text.remove_suffix(text.ends_with("\r\n") ? 2 : 1);
-    ++n;
   }
   return n;
 }
@@ -101,18 +96,15 @@ void toggle_line_prefix(App& app, std::string_view prefix) {
   if (!app.selection) return;
   const std::string_view text = app.document.text();
   const std::size_t cursor = utf8::byte_offset(text, app.selection->start);
-  // Line feeds are single bytes in UTF-8, so byte searches find the lines.
-  const std::size_t last_feed = cursor == 0 ? std::string_view::npos : text.rfind('\n', cursor - 1);
-  const std::size_t line_start = last_feed == std::string_view::npos ? 0 : last_feed + 1;
-  const std::size_t line_end = std::min(text.find('\n', line_start), text.size());
+  // Line breaks are single bytes in UTF-8, so byte searches find the lines.
+  const std::size_t line_start = text::line_start(text, cursor);
+  const std::size_t line_end = text::line_break_from(text, line_start);
   const std::string_view line = text.substr(line_start, line_end - line_start);
   const std::string_view stripped = without_block_marker(line);
   std::string new_line;
   if (!line.starts_with(prefix)) new_line = prefix;
   new_line += stripped;
-  std::size_t caret = utf8::count_chars(text.substr(0, line_start)) + utf8::count_chars(new_line);
-  // The end of a line that ends in CR LF is before its CR.
-  if (new_line.ends_with('\r') && line_end < text.size()) --caret;
+  const std::size_t caret = utf8::count_chars(text.substr(0, line_start)) + utf8::count_chars(new_line);
   edit_and_select(app, line_start, line_end, new_line, {caret, caret});
 }
 

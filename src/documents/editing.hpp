@@ -10,7 +10,8 @@ namespace ondrel {
 
 // Adds `prefix` to the line holding the selection's start, or removes it when
 // the line already begins with it; another block marker ("### ", "## ", "# ",
-// "- ", "> ", "1. ") is replaced. The cursor goes to the end of the line.
+// "- ", "> ", "1. ") is replaced. Lines end as the editor shows them (LF,
+// CR LF or a lone CR). The cursor goes to the end of the line.
 void toggle_line_prefix(App& app, std::string_view prefix);
 
 // Puts `before` and `after` around the selected text, or around `placeholder`

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/line_endings.hpp"
+
 namespace ondrel::markdown {
 
 namespace {
@@ -59,15 +61,11 @@ NodeKind kind_of(cmark_node* node) {
 
 }  // namespace
 
-std::size_t line_end(std::string_view text, std::size_t start) {
-  std::size_t i = start;
-  while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
-  return i;
-}
+std::size_t line_end(std::string_view text, std::size_t start) { return text::line_break_from(text, start); }
 
 std::size_t next_line(std::string_view text, std::size_t end) {
   if (end >= text.size()) return text.size() + 1;
-  return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+  return end + text::line_break_size(text, end);
 }
 
 Node::Node(cmark_node* node) : node_(node), kind_(kind_of(node)) {}

@@ -112,7 +112,7 @@ bool handle_editing_key(EditorFrame& f, const KeyPress& k, bool ctrl, bool shift
     case GLFW_KEY_ENTER:
     case GLFW_KEY_KP_ENTER:
       if (ctrl) return false;
-      // A CR LF file stays one: no bare LF among its lines.
+      // A CR LF or CR file stays one: no other break among its lines.
       f.insert(ondrel::text::line_ending_of(f.text()), EditKind::Other);
       return true;
     default: return false;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "text/line_endings.hpp"
 #include "text/utf8.hpp"
 
 namespace ui {
@@ -100,25 +101,25 @@ std::size_t wrap_paragraph(std::string_view text, std::size_t pos, std::size_t e
   return ch;
 }
 
+bool is_line_break(char c) { return c == '\n' || c == '\r'; }
+
 // Lays out the paragraphs of [start, end) (start begins a paragraph, end is
-// after a line feed or the text's end). `to_end`: nothing follows, so a text
-// ending with a line feed gets its empty last line.
+// after a line break or the text's end; a break is LF, CR LF or a lone CR).
+// `to_end`: nothing follows, so a text ending with a line break gets its
+// empty last line.
 template <class Lines>
 std::size_t wrap_range(std::string_view text, std::size_t start, std::size_t end, std::size_t ch, bool to_end,
                        const GlyphWidths& widths, float wrap_width, Lines& out) {
   std::size_t p = start;
   while (p < end) {
-    std::size_t para_end = text.find('\n', p);
-    if (para_end == std::string_view::npos || para_end >= end) para_end = end;
+    const std::size_t para_end = std::min(ondrel::text::line_break_from(text, p), end);
     ch = wrap_paragraph(text, p, para_end, ch, widths, wrap_width, out);
-    if (para_end < end) {
-      ++ch;  // the line feed belongs to the paragraph's last line
-      p = para_end + 1;
-    } else {
-      p = para_end;
-    }
+    // The line break belongs to the paragraph's last line.
+    const std::size_t feed = std::min(ondrel::text::line_break_size(text, para_end), end - para_end);
+    ch += feed;
+    p = para_end + feed;
   }
-  if (to_end && (start == end || text[end - 1] == '\n')) out.push_back({end, ch});
+  if (to_end && (start == end || is_line_break(text[end - 1]))) out.push_back({end, ch});
   return ch;
 }
 
@@ -249,15 +250,17 @@ void TextLayout::update(std::string_view text, std::size_t pos, std::size_t remo
   const std::size_t old_size = text.size() + removed - inserted;
   // Back to the start of the paragraph that held `pos`: the bytes before
   // `pos` are unchanged, so the old line starts still point at them.
-  const std::size_t after_pos = lines_.first_after_byte(pos);
+  // From the paragraph before when the change starts one: an LF put behind
+  // a lone CR joins the two breaks into one.
+  const std::size_t after_pos = lines_.first_after_byte(pos > 0 ? pos - 1 : 0);
   std::size_t first = after_pos == 0 ? 0 : after_pos - 1;
-  while (first > 0 && text[lines_[first].byte - 1] != '\n') --first;
+  while (first > 0 && !is_line_break(text[lines_[first].byte - 1])) --first;
   const std::size_t start = lines_[first].byte;
 
   // The change reaches to the end of the paragraph holding its last byte.
-  const std::size_t feed = text.find('\n', pos + inserted);
-  const bool to_end = feed == std::string_view::npos;
-  const std::size_t end_new = to_end ? text.size() : feed + 1;
+  const std::size_t feed = ondrel::text::line_break_from(text, pos + inserted);
+  const bool to_end = feed == text.size();
+  const std::size_t end_new = to_end ? text.size() : feed + ondrel::text::line_break_size(text, feed);
   const std::size_t end_old = to_end ? old_size : end_new + removed - inserted;
   std::size_t last = lines_.size();
   if (!to_end) {
@@ -290,7 +293,7 @@ std::size_t TextLayout::byte_of_char(std::string_view text, std::size_t ch) cons
 }
 
 bool TextLayout::ends_hard(std::string_view text, std::size_t i) const {
-  return i + 1 < lines_.size() && text[lines_[i + 1].byte - 1] == '\n';
+  return i + 1 < lines_.size() && is_line_break(text[lines_[i + 1].byte - 1]);
 }
 
 std::pair<std::size_t, std::size_t> TextLayout::content_end(std::string_view text, std::size_t i) const {
@@ -299,7 +302,7 @@ std::pair<std::size_t, std::size_t> TextLayout::content_end(std::string_view tex
   if (ends_hard(text, i)) {
     --byte;
     --ch;
-    if (byte > lines_[i].byte && text[byte - 1] == '\r') {
+    if (text[byte] == '\n' && byte > lines_[i].byte && text[byte - 1] == '\r') {
       --byte;
       --ch;
     }

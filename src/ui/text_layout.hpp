@@ -118,11 +118,11 @@ class TextLayout {
   // The line holding character `ch`; at a soft wrap the later line's start wins.
   std::size_t line_of_char(std::size_t ch) const;
   std::size_t byte_of_char(std::string_view text, std::size_t ch) const;
-  // The line ends with a line feed rather than a soft wrap.
+  // The line ends with a line break (LF, CR LF or a lone CR) rather than a
+  // soft wrap.
   bool ends_hard(std::string_view text, std::size_t i) const;
   // Where a cursor at the end of line `i` sits, as (byte, character): before
-  // the line feed and a carriage return in front of it, or at the next
-  // line's start after a soft wrap.
+  // its line break, or at the next line's start after a soft wrap.
   std::pair<std::size_t, std::size_t> content_end(std::string_view text, std::size_t i) const;
   // Distance from the start of line `i` to character `ch` on it.
   float x_of(std::string_view text, const GlyphWidths& widths, std::size_t i, std::size_t ch) const;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -170,9 +171,11 @@ TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
   EXPECT_TRUE(std::holds_alternative<Block::Paragraph>(f.app.preview_blocks[0].value));
 }
 
-// The note about large tables leaves the report of the command that brought
-// the text, whether its parse ends in the command's frame or a later one.
-TEST(FrameUpdate, TheTableNoteLeavesACommandsReport) {
+// The note about large tables waits for the report of the command that
+// brought the text, whether its parse ends in the command's frame or a later
+// one: the report shows in the command's frame, the note in a later one, or
+// with the parse of an edit made before that.
+TEST(FrameUpdate, TheTableNoteFollowsACommandsReport) {
   test::TempDir dir;
   std::optional<std::filesystem::path> answer;
   platform::Hooks hooks;
@@ -181,17 +184,25 @@ TEST(FrameUpdate, TheTableNoteLeavesACommandsReport) {
   f.app.settings.show_file_panel = true;
   f.frame();
   const auto opened = [&](const char* name) { return StatusMessage{StatusMessage::Opened, name}; };
+  const StatusMessage note{StatusMessage::TablesTooLarge, ""};
   answer = dir.write("a.md", too_large_table());
   dir.write("b.md", too_large_table());
+  const auto start_short = [&] {
+    f.markdown.wait_seconds = std::numeric_limits<double>::infinity();
+    replace_document(f.app, "short");
+    for (int i = 0; i < 3; ++i) f.frame();
+    EXPECT_FALSE(f.app.tables_over_limit);
+  };
 
   f.press_ctrl(GLFW_KEY_O);  // parsed in the same frame
   f.frame();
   EXPECT_EQ(f.app.status, opened("a.md"));
   EXPECT_TRUE(f.app.tables_over_limit);
+  EXPECT_TRUE(f.ctx.repaint_requested()) << "the note asks for its frame";
+  f.frame();
+  EXPECT_EQ(f.app.status, note);
 
-  replace_document(f.app, "short");
-  for (int i = 0; i < 3; ++i) f.frame();
-  EXPECT_FALSE(f.app.tables_over_limit);
+  start_short();
   ImVec2 row{-1000, -1000};
   for (const auto& run : ui::test::drawn_texts()) {
     if (run.text == "b.md" && run.pen.x < 224) row = {run.pen.x + 4, run.pen.y + 6};
@@ -201,16 +212,27 @@ TEST(FrameUpdate, TheTableNoteLeavesACommandsReport) {
   f.frame();
   EXPECT_EQ(f.app.status, opened("b.md"));
   EXPECT_TRUE(f.app.tables_over_limit);
-
-  replace_document(f.app, "short");
   f.frame();
-  f.markdown.wait_seconds = 0;  // parsed a few frames later
+  EXPECT_EQ(f.app.status, note);
+
+  start_short();
+  f.markdown.wait_seconds = 0;  // parsed in this frame or a later one
   f.press_ctrl(GLFW_KEY_O);
   f.frame();
-  f.markdown.worker->wait_for(f.app.document.revision(), std::chrono::nanoseconds::max());
-  for (int i = 0; i < 3; ++i) f.frame();
   EXPECT_EQ(f.app.status, opened("a.md"));
+  f.markdown.worker->wait_for(f.app.document.revision(), std::chrono::nanoseconds::max());
+  for (int i = 0; i < 2; ++i) f.frame();
   EXPECT_TRUE(f.app.tables_over_limit);
+  EXPECT_EQ(f.app.status, note);
+
+  start_short();
+  f.press_ctrl(GLFW_KEY_O);
+  f.frame();
+  EXPECT_EQ(f.app.status, opened("a.md"));
+  f.app.selection = Selection{f.app.document.size(), f.app.document.size()};
+  f.press_ctrl(GLFW_KEY_B);  // an edit before the next frame's parse, the tables still over
+  f.frame();
+  EXPECT_EQ(f.app.status, note);
 }
 
 TEST(FrameUpdate, ThemeAndSizeChangedTogetherApplyOnce) {

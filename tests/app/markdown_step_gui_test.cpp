@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "ui/response.hpp"
 #include "ui/run_probe.hpp"
+#include "labels/labels.hpp"
 #include "documents/block_hash.hpp"
 #include "documents/markdown_worker.hpp"
 #include "documents/outline_builder.hpp"
@@ -96,6 +98,25 @@ TEST(MarkdownStep, OnlyAShownPreviewKeepsItsBlocks) {
   EXPECT_TRUE(f.app.preview_keys.empty());
   EXPECT_EQ(f.app.outline, build_outline(f.app.document.text()));
   EXPECT_EQ(f.app.parsed_revision, f.app.document.revision());
+}
+
+// The top bar's switch is drawn after the frame's Markdown step, yet the
+// preview it opens shows its blocks in the click's own frame.
+TEST(MarkdownStep, APreviewSwitchedOnInTheTopBarShowsItsBlocksInTheClicksFrame) {
+  AppFrames f;
+  replace_document(f.app, "# Heading\n\nwords of the preview\n");
+  ui::record_items(f.ctx, true);
+  f.frame();
+  const ui::ItemRecord* button = ui::find_item(f.ctx, labels_for(Language::English)[label::kPreview]);
+  ASSERT_NE(button, nullptr);
+  f.click(button->response.rect.GetCenter());
+  ASSERT_TRUE(f.app.settings.show_preview_panel);
+  EXPECT_EQ(f.app.preview_blocks, build_preview(f.app.document.text()));
+  const float preview_left = f.ctx.io().DisplaySize.x - 430;
+  bool drawn = false;
+  for (const auto& run : ui::test::drawn_texts())
+    drawn |= run.text == "words of the preview" && run.pen.x > preview_left;
+  EXPECT_TRUE(drawn) << "the preview's paragraph is not drawn in the click's frame";
 }
 
 TEST(MarkdownStep, TheEditorEditingOperationsAndCommandsBumpTheRevision) {

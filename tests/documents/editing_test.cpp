@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CR LF heading", "title\r\nbody\r\n", at(2), prefix("# "), "# title\r\nbody\r\n", at(7)},
         Case{"CR LF marker off", "# a\r\nb", at(1), prefix("# "), "a\r\nb", at(1)},
         Case{"CR LF empty line", "a\r\n\r\nb", at(3), prefix("- "), "a\r\n- \r\nb", at(5)},
+        Case{"a lone CR ends a line", "ab\rcd\ref", at(4), prefix("> "), "ab\r> cd\ref", at(7)},
+        Case{"CR empty line", "a\r\rb", at(2), prefix("- "), "a\r- \rb", at(4)},
         Case{"stale cursor acts at the end", "ab\ncd", at(99), prefix("# "), "ab\n# cd", at(7)},
         Case{"characters, not bytes", "h\u00e9\nl\u00e9", at(4), prefix("# "), "h\u00e9\n# l\u00e9", at(7)},
         Case{"no selection does nothing", "ab", std::nullopt, prefix("# "), "ab", std::nullopt}),
@@ -144,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "ab\r\n\r\n---\r\n\r\ncd", at(11)},
                     Case{"a CR LF text gets CR LF", "a\r\nb", std::nullopt, kTableOperation,
                          "a\r\nb\r\n\r\n| Column 1 | Column 2 |\r\n| --- | --- |\r\n| Text | Text |\r\n", at(65)},
+                    Case{"a CR text gets CR", "a\rb", std::nullopt, kDivider, "a\rb\r\r---\r", at(9)},
+                    Case{"a CR text further on decides", "ab\r", at(0), kDivider, "\r---\rab\r", at(5)},
                     Case{"a CR LF text further on decides", "ab\r\n", at(0), kTableOperation,
                          "\r\n| Column 1 | Column 2 |\r\n| --- | --- |\r\n| Text | Text |\r\n\r\nab\r\n", at(61)}),
     [](const auto& case_info) { return std::to_string(case_info.index); });
@@ -167,6 +171,8 @@ TEST(InsertedBlocks, ShowAsARuleAndATable) {
       {"abc\ndef", 4, kTable, {kParagraph, kTableBlock, kParagraph}},
       {"abc", 0, kTable, {kTableBlock, kParagraph}},
       {"abc\r\ndef\r\n", 3, kTable, {kParagraph, kTableBlock, kParagraph}},
+      {"abc\rdef\r", 3, kTable, {kParagraph, kTableBlock, kParagraph}},
+      {"abc\rdef", 3, "\n---\n", {kParagraph, kRule, kParagraph}},
   };
   for (const auto& c : cases) {
     App app;

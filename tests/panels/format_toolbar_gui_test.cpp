@@ -131,5 +131,48 @@ TEST_F(FormatToolbar, TableAndPlaceholdersFollowTheInterfaceLanguage) {
   }
 }
 
+// The editor, Enter and the toolbar read and write the document's own line
+// breaks: the cursor is put at the end of the middle line with the editor's
+// keys, and what is added there uses the break the text already has.
+TEST_F(FormatToolbar, EnterAndTheButtonsKeepTheDocumentsLineBreaks) {
+  constexpr int kEnter = -1;
+  const struct {
+    int button;          // or kEnter
+    const char* result;  // written with LF
+  } operations[] = {
+      {kEnter, "one\ntwo\n\nthree"},
+      {0, "one\n# two\nthree"},
+      {7, "one\n- two\nthree"},
+      {9, "one\n> two\nthree"},
+      {13, "one\ntwo\n\n---\n\nthree"},
+      {12, "one\ntwo\n\n| Column 1 | Column 2 |\n| --- | --- |\n| Text | Text |\n\nthree"},
+  };
+  const auto with = [](std::string_view text, std::string_view eol) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\n') out += eol;
+      else out += c;
+    }
+    return out;
+  };
+  start();
+  for (const std::string_view eol : {"\n", "\r\n", "\r"}) {
+    for (const auto& op : operations) {
+      SCOPED_TRACE(testing::PrintToString(std::string(eol)) + " button " + std::to_string(op.button));
+      show(with("one\ntwo\nthree", eol), Selection{0, 0});
+      f.click({700, 120});  // the editor takes the keyboard
+      for (const int key : {GLFW_KEY_HOME, GLFW_KEY_DOWN, GLFW_KEY_END}) {
+        f.ctx.input().key_presses.push_back({key, key == GLFW_KEY_HOME ? ui::kModCtrl : 0});
+      }
+      if (op.button == kEnter) f.ctx.input().key_presses.push_back({GLFW_KEY_ENTER, 0});
+      f.frame();
+      const std::size_t cursor = with("one\ntwo", eol).size() + (op.button == kEnter ? eol.size() : 0);
+      ASSERT_EQ(f.app.selection, (Selection{cursor, cursor}));
+      if (op.button != kEnter) click(static_cast<std::size_t>(op.button));
+      EXPECT_EQ(f.app.document.text(), with(op.result, eol));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ondrel

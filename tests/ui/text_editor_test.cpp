@@ -383,17 +383,21 @@ TEST_F(Editor, KeysAndCharactersApplyInTheOrderTheyCame) {
   EXPECT_EQ(text, "b\n");
 }
 
-// Enter breaks the line as the text already does, so a CR LF file stays one.
+// Enter breaks the line as the text already does, so a CR LF or CR file
+// stays one; what is typed next goes behind the whole break.
 TEST_F(Editor, EnterInsertsTheTextsOwnLineEnding) {
   const struct {
     const char* text;
     std::size_t at;
     const char* after;
+    const char* typed;  // after typing x
   } cases[] = {
-      {"ab", 1, "a\nb"},
-      {"ab\ncd", 1, "a\nb\ncd"},
-      {"ab\r\ncd", 5, "ab\r\nc\r\nd"},
-      {"ab\r\n", 1, "a\r\nb\r\n"},
+      {"ab", 1, "a\nb", "a\nxb"},
+      {"ab\ncd", 1, "a\nb\ncd", "a\nxb\ncd"},
+      {"ab\r\ncd", 5, "ab\r\nc\r\nd", "ab\r\nc\r\nxd"},
+      {"ab\r\n", 1, "a\r\nb\r\n", "a\r\nxb\r\n"},
+      {"ab\rcd", 4, "ab\rc\rd", "ab\rc\rxd"},
+      {"ab\r", 3, "ab\r\r", "ab\r\rx"},
   };
   for (const auto& c : cases) {
     text = c.text;
@@ -401,9 +405,8 @@ TEST_F(Editor, EnterInsertsTheTextsOwnLineEnding) {
     click_at(c.at);
     key(GLFW_KEY_ENTER);
     EXPECT_EQ(text, c.after) << c.text;
-    type("x");  // behind the whole line break
-    const std::size_t feed = std::string(c.after).find('\n', c.at);
-    EXPECT_EQ(text.substr(feed, 2), "\nx") << c.text;
+    type("x");
+    EXPECT_EQ(text, c.typed) << c.text;
   }
 }
 

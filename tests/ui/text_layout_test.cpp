@@ -41,15 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"spaces_hang_past_the_edge", "aaaa      bbbb", 5, {"aaaa      ", "bbbb"}},
         WrapCase{"long_word_breaks_at_the_width", "abcdefghijkl mn", 5, {"abcde", "fghij", "kl mn"}},
         WrapCase{"no_break_space_holds", "aaa\u00A0bbb", 5, {"aaa\u00A0b", "bb"}},
-        WrapCase{"chinese_between_characters", "\u4E2D\u6587\u5B57\u7B26\u6D4B\u8BD5\u4E2D\u6587", 3,
+        WrapCase{"chinese_between_characters",
+                 "\u4E2D\u6587\u5B57\u7B26\u6D4B\u8BD5\u4E2D\u6587",
+                 3,
                  {"\u4E2D\u6587\u5B57", "\u7B26\u6D4B\u8BD5", "\u4E2D\u6587"}},
-        WrapCase{"closing_mark_never_starts_a_line", "\u4E2D\u6587\uFF0C\u5B57", 2,
-                 {"\u4E2D", "\u6587\uFF0C", "\u5B57"}},
+        WrapCase{
+            "closing_mark_never_starts_a_line", "\u4E2D\u6587\uFF0C\u5B57", 2, {"\u4E2D", "\u6587\uFF0C", "\u5B57"}},
         WrapCase{"opening_mark_never_ends_a_line", "\u4E2D\u300C\u6587\u300D", 3, {"\u4E2D", "\u300C\u6587\u300D"}},
-        WrapCase{"japanese_and_korean", "\u3072\u3089\u304C\u306A\uD55C\uAD6D\uC5B4", 3,
+        WrapCase{"japanese_and_korean",
+                 "\u3072\u3089\u304C\u306A\uD55C\uAD6D\uC5B4",
+                 3,
                  {"\u3072\u3089\u304C", "\u306A\uD55C\uAD6D", "\uC5B4"}},
         WrapCase{"chinese_then_latin_word", "\u4E2D\u6587abc", 4, {"\u4E2D\u6587", "abc"}},
         WrapCase{"hard_breaks_and_empty_lines", "ab\n\ncd\r\n", 10, {"ab\n", "\n", "cd\r\n", ""}},
+        WrapCase{"a_lone_cr_breaks_too", "ab\rcd\r\rx\n\ry\r", 10, {"ab\r", "cd\r", "\r", "x\n", "\r", "y\r", ""}},
         WrapCase{"empty_text_has_one_line", "", 10, {""}}),
     [](const testing::TestParamInfo<WrapCase>& case_info) { return std::string(case_info.param.name); });
 
@@ -65,6 +70,13 @@ TEST(TextLayout, CountsCharactersNotBytes) {
   EXPECT_EQ(layout.content_end(text, 0), (std::pair<std::size_t, std::size_t>{6, 3}));
   // CR measures as nothing.
   EXPECT_EQ(layout.x_of(text, GlyphWidths::fixed(1), 0, 4), 3.0f);
+  // A lone CR ends its line, and the cursor's end of that line is before it.
+  const std::string lone = "a\r\rb";
+  layout.build(lone, GlyphWidths::fixed(1), 100);
+  ASSERT_EQ(layout.line_count(), 3u);
+  EXPECT_TRUE(layout.ends_hard(lone, 0));
+  EXPECT_EQ(layout.content_end(lone, 0), (std::pair<std::size_t, std::size_t>{1, 1}));
+  EXPECT_EQ(layout.content_end(lone, 1), (std::pair<std::size_t, std::size_t>{2, 2}));
 }
 
 TEST(TextLayout, PointsMapToTheNearestBoundaryAndSoftEnds) {
@@ -87,8 +99,8 @@ TEST(TextLayout, PointsMapToTheNearestBoundaryAndSoftEnds) {
 // Every edit lays out only the paragraphs it touches; the result must be
 // what laying out the whole new text gives.
 TEST(TextLayout, UpdateAfterAnEditEqualsAFreshLayout) {
-  const std::vector<std::string> pieces = {"word ", "\u4E2D\u6587", "\n", "\r\n", "x", " ", "\xF0\x9F\x98\x80",
-                                           "longerwordhere", "\uFF0C"};
+  const std::vector<std::string> pieces = {
+      "word ", "\u4E2D\u6587", "\n", "\r\n", "\r", "x", " ", "\xF0\x9F\x98\x80", "longerwordhere", "\uFF0C"};
   std::mt19937 rng(7);
   const GlyphWidths w = GlyphWidths::fixed(1);
   std::string text;
