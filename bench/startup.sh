@@ -5,7 +5,10 @@
 # resident set sizes 3 s after the start (welcome document, no other
 # instance), and the CPU time used until the first painted frame, which a
 # loaded machine does not stretch; then once more with a 1 MB document pasted into the editor.
-# Usage: bench/startup.sh PATH/TO/ondrel [N]
+# Each start follows one of the bare GL window (bench/bare_gl_window, the
+# floor of any OpenGL program here), so the first painted frame is also
+# given as its lead over that window's in the same run.
+# Usage: bench/startup.sh PATH/TO/ondrel [N] [PATH/TO/bare_gl_window]
 set -euo pipefail
 
 if [ -z "${ONDREL_IN_XVFB:-}" ]; then
@@ -14,6 +17,7 @@ fi
 
 PROGRAM=$(realpath "${1:?path of the ondrel program}")
 RUNS=${2:-10}
+BARE=$(realpath "${3:-$(dirname "$PROGRAM")/bench/bare_gl_window}")
 HERE=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -50,19 +54,24 @@ stop "$pid"
 : >"$WORK/runs"
 for i in $(seq 1 "$RUNS"); do
   fresh_home
+  read -r _ bare_painted _ bare_pid < <("$WORK/probe" "Bare GL window" "$BARE")
+  stop "$bare_pid"
   start=$(date +%s.%N)
   read -r mapped painted cpu pid < <("$WORK/probe" Ondrel "$PROGRAM")
   left=$(awk -v s="$start" -v n="$(date +%s.%N)" 'BEGIN {d = 3 - (n - s); print (d > 0 ? d : 0)}')
   sleep "$left"
   read -r pss rss < <(memory "$pid")
   stop "$pid"
-  echo "$mapped $painted $cpu $pss $rss" >>"$WORK/runs"
-  echo "start $i: mapped ${mapped} ms, painted ${painted} ms, CPU until then ${cpu} ms, PSS ${pss} MB, RSS ${rss} MB"
+  after=$(awk -v a="$painted" -v b="$bare_painted" 'BEGIN {printf "%.1f", a - b}')
+  echo "$mapped $painted $cpu $pss $rss $bare_painted $after" >>"$WORK/runs"
+  echo "start $i: mapped ${mapped} ms, painted ${painted} ms (bare GL window ${bare_painted} ms, ${after} ms after it)," \
+    "CPU until then ${cpu} ms, PSS ${pss} MB, RSS ${rss} MB"
 done
-for column in 1 2 3 4 5; do
+for column in 1 2 3 4 5 6 7; do
   case $column in
     1) what="mapped (ms)" ;; 2) what="first painted frame (ms)" ;; 3) what="CPU until the first painted frame (ms)" ;;
-    4) what="PSS at 3 s (MB)" ;; 5) what="RSS at 3 s (MB)" ;;
+    4) what="PSS at 3 s (MB)" ;; 5) what="RSS at 3 s (MB)" ;; 6) what="bare GL window's first painted frame (ms)" ;;
+    7) what="first painted frame after the bare GL window's (ms)" ;;
   esac
   echo "median $what: $(awk -v c=$column '{print $c}' "$WORK/runs" | median)"
 done

@@ -115,7 +115,7 @@ void draw_shown_side_panels(App& app, ui::Context& ctx, const Palette& palette) 
     bodies.push_back(panel.body);
   }
   // In a narrow window the panels give up width before the editor does.
-  ui::fit_side_panels(ctx, shown, kCentralMinWidth);
+  ui::fit_side_panels(ctx, shown, kCentralMinWidth, kCentralMargin);
   ui::side_panels(ctx, shown, [&](std::size_t i) { bodies[i](ctx, app); });
 }
 

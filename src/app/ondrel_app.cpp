@@ -1,5 +1,6 @@
 #include "app/ondrel_app.hpp"
 
+#include "labels/labels.hpp"
 #include "theme/cjk_fonts.hpp"
 #include "documents/initial_app.hpp"
 #include "widgets/icons.hpp"
@@ -18,6 +19,10 @@ ui::WindowOptions window_options() {
   o.min_width = 760;
   o.min_height = 480;
   o.vsync = false;
+  // The settings window keeps its place under its title, in either language.
+  for (const Language language : {Language::English, Language::Chinese}) {
+    o.floating_windows.emplace_back(labels_for(language)[label::kSettingsTitle]);
+  }
   return o;
 }
 

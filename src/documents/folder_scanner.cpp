@@ -118,8 +118,10 @@ void FolderScanner::run(std::shared_ptr<Shared> shared) {
     shared->finished = Listing{job.request, std::move(tree)};
     shared->last_finished = job.request;
     lock.unlock();
-    shared->changed.notify_all();
+    // The owner is woken before a waiter is let go, so one that waited for
+    // the listing finds the wake done.
     shared->wake();
+    shared->changed.notify_all();
     lock.lock();
   }
 }

@@ -5,6 +5,20 @@
 
 namespace ui {
 
+namespace {
+
+// A key as the toolkit makes them ("panel.files.width"): short, printable,
+// no spaces. Anything else in a store is not the toolkit's.
+bool is_key(std::string_view key) {
+  if (key.empty() || key.size() > Memory::kMaxKeyBytes) return false;
+  for (const char c : key) {
+    if (c <= ' ' || c > '~') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 double Memory::get(const std::string& key, double fallback) const {
   const auto it = values_.find(key);
   return it == values_.end() ? fallback : it->second;
@@ -34,12 +48,13 @@ Memory Memory::parse(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     const std::size_t space = line.rfind(' ');
-    if (space == std::string_view::npos || space == 0) continue;
+    if (space == std::string_view::npos || !is_key(line.substr(0, space))) continue;
     double value = 0;
     const std::string_view number = line.substr(space + 1);
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec != std::errc{} || result.ptr != number.data() + number.size()) continue;
     memory.set(std::string(line.substr(0, space)), value);
+    if (memory.values_.size() == kMaxEntries) break;
   }
   return memory;
 }

@@ -217,7 +217,8 @@ void prepare_first_frame(Session& s, const StoreContents& saved, ImVec2 display_
   s.ctx.fonts().rebuild();
   if (!window_system.get()) return;
   s.ctx.memory() = saved.memory;
-  if (!saved.imgui_ini.empty()) ImGui::LoadIniSettingsFromMemory(saved.imgui_ini.c_str(), saved.imgui_ini.size());
+  const std::string windows = settings_text(saved.windows);
+  if (!windows.empty()) ImGui::LoadIniSettingsFromMemory(windows.c_str(), windows.size());
   s.app = create(s.ctx);
   s.ctx.io().DisplaySize = display_size;
   for (int i = 0; i < kStartupFrames - 1 && !s.ctx.window_should_close(); ++i) {
@@ -287,7 +288,7 @@ std::optional<std::string> attach_drawing(Session& s) {
   return std::nullopt;
 }
 
-StoreContents snapshot(Session& s) {
+StoreContents snapshot(Session& s, const Store& store) {
   StoreContents contents;
   contents.memory = s.ctx.memory();
   WindowGeometry geometry;
@@ -295,7 +296,7 @@ StoreContents snapshot(Session& s) {
   glfwGetWindowSize(s.window, &geometry.width, &geometry.height);
   geometry.has_position = true;
   contents.window = geometry;
-  contents.imgui_ini = ImGui::SaveIniSettingsToMemory();
+  contents.windows = floating_windows(ImGui::SaveIniSettingsToMemory(), store.window_names());
   return contents;
 }
 
@@ -368,7 +369,7 @@ void run_loop(Session& s, Store& store) {
     }
     hidden = 0;
     if (now - last_store >= kStoreInterval) {
-      store.write_async(snapshot(s));
+      store.write_async(snapshot(s, store));
       last_store = now;
     }
     if (std::exchange(s.loop.exposed, false)) {
@@ -384,7 +385,7 @@ void run_loop(Session& s, Store& store) {
 
 void tear_down(Session& s, Store& store) {
   ondrel::platform::set_dialog_owner(nullptr);
-  store.write_async(snapshot(s));
+  store.write_async(snapshot(s, store));
   store.finish();
   s.app.reset();
   s.atlas_texture.release();
@@ -400,7 +401,7 @@ void tear_down(Session& s, Store& store) {
 std::optional<std::string> run_native(const WindowOptions& options, const AppCreator& create) {
   glfwSetErrorCallback(on_glfw_error);
   GlfwSession glfw;  // terminated last, after the session's textures
-  Store store(options.app_name);
+  Store store(options.app_name, options.floating_windows);
   StoreContents saved = store.load();
   // A damaged record must not ask for a window the toolkit cannot make.
   saved.window = usable_geometry(saved.window, options.min_width, options.min_height);

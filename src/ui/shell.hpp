@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/context.hpp"
 
@@ -21,6 +22,8 @@ struct WindowOptions {
   int min_width = 0;
   int min_height = 0;
   bool vsync = true;
+  // The toolkit's floating windows whose place and size outlive a run.
+  std::vector<std::string> floating_windows;
 };
 
 class Application {

@@ -100,7 +100,8 @@ std::vector<float> fitted_widths(Context& ctx, std::span<const SidePanelOptions>
 
 }  // namespace
 
-void fit_side_panels(Context& ctx, std::span<SidePanelOptions> panels, float central_min) {
+void fit_side_panels(Context& ctx, std::span<SidePanelOptions> panels, float central_min,
+                     const Margin& central_margin) {
   const float room = std::max(0.0f, ctx.free_area().GetWidth() - central_min);
   const std::vector<float> widths = fitted_widths(ctx, panels, room);
   float drawn = 0;
@@ -108,6 +109,16 @@ void fit_side_panels(Context& ctx, std::span<SidePanelOptions> panels, float cen
   for (std::size_t i = 0; i < panels.size(); ++i) {
     panels[i].fitted_width = widths[i];
     panels[i].most_width = room - (drawn - widths[i]);
+    panels[i].seen_beyond = 0;
+  }
+  // Each side takes its strip from what the earlier panels left: the last of
+  // a side lies innermost.
+  for (const Side side : {Side::Left, Side::Right}) {
+    for (std::size_t i = panels.size(); i-- > 0;) {
+      if (panels[i].side != side) continue;
+      panels[i].seen_beyond = side == Side::Left ? central_margin.left : central_margin.right;
+      break;
+    }
   }
 }
 
@@ -140,16 +151,19 @@ bool edge_reachable() {
   return (hovered->RootWindow->Flags & kPanelFlags) == kPanelFlags;
 }
 
-// The resize grip on the panel's inner edge. It reaches outside the panel's
-// own window, so it senses the pointer itself instead of through the
-// window's hover; once taken it is the active item, which keeps the pointer
-// from the items below it.
+// The resize grip on the panel's inner edge, from its window's edge to the
+// edge as seen. It reaches outside the panel's own window, so it senses the
+// pointer itself instead of through the window's hover; once taken it is the
+// active item, which keeps the pointer from the items below it.
 // True when the drag changed the width.
 bool resize_grip(Context& ctx, const SidePanelOptions& options, const ImRect& rect) {
   ImGuiContext& g = *ImGui::GetCurrentContext();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const float edge = options.side == Side::Left ? rect.Max.x : rect.Min.x;
-  const ImRect grip({edge - kResizeReach, rect.Min.y}, {edge + kResizeReach, rect.Max.y});
+  const bool left = options.side == Side::Left;
+  const float edge = left ? rect.Max.x : rect.Min.x;
+  const float seen = left ? edge + options.seen_beyond : edge - options.seen_beyond;
+  const ImRect grip({std::min(edge, seen) - kResizeReach, rect.Min.y},
+                    {std::max(edge, seen) + kResizeReach, rect.Max.y});
   const ImGuiID id = window->GetID("##resize");
   const ImGuiIO& io = ImGui::GetIO();
   const bool over = grip.Contains(io.MousePos) && edge_reachable() &&

@@ -29,6 +29,10 @@ struct SidePanelOptions {
   PanelStyle style;
   float fitted_width = -1;  // this frame's width from fit_side_panels; -1: the remembered one
   float most_width = -1;    // the most a drag may give it with the others as drawn; -1: max_width
+  // How far past its inner edge its fill seems to run on (into the central
+  // area's margin of the same colour): the edge as seen, which the resize
+  // grip covers too. Set by fit_side_panels.
+  float seen_beyond = 0;
 };
 
 // Its height is that of its contents plus the margins.
@@ -52,8 +56,10 @@ void set_side_panel_width(Context& ctx, const SidePanelOptions& options, float w
 // what they hold above their minimums, and when even the minimums do not
 // fit, shrink below them in proportion to the minimums. The remembered
 // widths stay as they are. Also sets `most_width`: a drag of one edge takes
-// only what the central area can spare, the others stay as drawn.
-void fit_side_panels(Context& ctx, std::span<SidePanelOptions> panels, float central_min);
+// only what the central area can spare, the others stay as drawn; and
+// `seen_beyond` of the innermost panel of each side, which meets the central
+// area whose margin (`central_margin`) shows the panels' fill.
+void fit_side_panels(Context& ctx, std::span<SidePanelOptions> panels, float central_min, const Margin& central_margin);
 
 // Draws `panels` (fitted) with their bodies, in order. When a drag changed
 // one of them, the others keep the widths they were drawn at, so the store
@@ -61,8 +67,8 @@ void fit_side_panels(Context& ctx, std::span<SidePanelOptions> panels, float cen
 void side_panels(Context& ctx, std::span<const SidePanelOptions> panels,
                  const std::function<void(std::size_t)>& body);
 
-// Half the width of the zone, centred on a panel's inner edge, that grabs
-// it for resizing: a press just outside the panel takes it too.
+// How far either side of a panel's inner edge (from its window's edge to
+// the edge as seen) a press grabs it for resizing.
 inline constexpr float kResizeReach = 4.0f;
 
 }  // namespace ui

@@ -21,14 +21,31 @@ void show_all(AppFrames& f) {
 
 float width_of(const char* id) { return ImGui::FindWindowByName(id)->Size.x; }
 
-// A press a few points either side of the file panel's edge (at 224) takes
-// it, with the resize cursor; one further away does not.
+// Drags an edge from `from` by `by` points, a frame each step.
+void drag_edge(AppFrames& f, float from, float by) {
+  const float y = 400;
+  f.mouse = {from, y};
+  f.frame();
+  f.mouse_down = true;
+  f.frame();
+  for (int step = 1; step <= 4; ++step) {
+    f.mouse = {from + by * static_cast<float>(step) / 4, y};
+    f.frame();
+  }
+  f.mouse_down = false;
+  f.frame();
+  f.frame();
+}
+
+// A press a few points either side of the file panel's edge (at 224, seen
+// at 232) takes it, with the resize cursor; one further away does not.
 TEST(SidePanels, EdgeIsTakenFromBothSides) {
   struct Case {
     float offset;
     bool takes;
   };
-  for (const Case c : {Case{-3, true}, Case{-1, true}, Case{2, true}, Case{3.5f, true}, Case{-6, false}, Case{6, false}}) {
+  for (const Case c : {Case{-3, true}, Case{-1, true}, Case{2, true}, Case{3.5f, true}, Case{11.5f, true},
+                       Case{-6, false}, Case{14, false}}) {
     AppFrames f;
     f.app.settings.show_file_panel = true;
     f.frame();
@@ -46,6 +63,42 @@ TEST(SidePanels, EdgeIsTakenFromBothSides) {
     f.frame();
     f.frame();
     EXPECT_EQ(width_of(kFilePanelId), c.takes ? 300 : 224) << c.offset;
+  }
+}
+
+// The central area's margin shows the panels' fill, so a panel that meets
+// it is seen to end where the document's background begins. A press exactly
+// there, or a point or two either side, shows the resize cursor and drags
+// the edge.
+TEST(SidePanels, APressWhereThePanelIsSeenToEndTakesItsEdge) {
+  struct Case {
+    const char* name;
+    bool files, outline, preview;
+    const char* panel;  // the panel that meets the central area there
+  } cases[] = {
+      {"files alone", true, false, false, kFilePanelId},
+      {"outline beside the files", true, true, false, kOutlinePanelId},
+      {"preview", false, false, true, kPreviewPanelId},
+  };
+  for (const Case& c : cases) {
+    for (const float offset : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
+      AppFrames f;
+      f.app.settings.show_file_panel = c.files;
+      f.app.settings.show_outline_panel = c.outline;
+      f.app.settings.show_preview_panel = c.preview;
+      f.frame();
+      f.frame();
+      const bool left = std::string(c.panel) != kPreviewPanelId;
+      const ImGuiWindow* central = ImGui::FindWindowByName(kCentralId);
+      const float seen = left ? central->Pos.x + 8 : central->Pos.x + central->Size.x - 8;
+      const float before = width_of(c.panel);
+      f.mouse = {seen + offset, 400};
+      f.frame();
+      EXPECT_EQ(ImGui::GetMouseCursor(), ImGuiMouseCursor_ResizeEW);
+      drag_edge(f, seen + offset, left ? 30.0f : -30.0f);
+      EXPECT_EQ(width_of(c.panel), before + 30);
+    }
   }
 }
 
@@ -100,22 +153,6 @@ TEST(SidePanels, NarrowWindowLeavesTheCentralAreaUsable) {
     EXPECT_EQ(width_of(kFilePanelId), 224) << c.window;
     EXPECT_EQ(width_of(kPreviewPanelId), 430) << c.window;
   }
-}
-
-// Drags an edge from `from` by `by` points, a frame each step.
-void drag_edge(AppFrames& f, float from, float by) {
-  const float y = 400;
-  f.mouse = {from, y};
-  f.frame();
-  f.mouse_down = true;
-  f.frame();
-  for (int step = 1; step <= 4; ++step) {
-    f.mouse = {from + by * static_cast<float>(step) / 4, y};
-    f.frame();
-  }
-  f.mouse_down = false;
-  f.frame();
-  f.frame();
 }
 
 float stored_width(AppFrames& f, const char* id) {
