@@ -127,6 +127,8 @@ void FolderScanner::run(std::shared_ptr<Shared> shared) {
 }
 
 void folder_scan_step(App& app, FolderScanner& scanner) {
+  for (std::vector<FileNode>& tree : app.dropped_file_trees) scanner.discard(std::move(tree));
+  app.dropped_file_trees.clear();
   if (app.file_tree_wanted != scanner.started()) {
     scanner.start(app.file_tree_wanted, app.folder);
     scanner.wait_for(app.file_tree_wanted, scanner.step_wait);

@@ -1,6 +1,7 @@
 #include "panels/file_panel.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/platform.hpp"
 #include "ui/layout.hpp"
@@ -198,7 +199,7 @@ void file_panel_header(ui::Context& ctx, App& app) {
       app.status = StatusMessage{StatusMessage::OpenFailed, answer.error().text};
     } else if (const std::optional<fs::path>& chosen = answer.value()) {
       app.folder = *chosen;
-      app.file_tree.clear();
+      app.dropped_file_trees.push_back(std::exchange(app.file_tree, {}));
       ++app.file_tree_wanted;
       app.expanded_folders.clear();
       app.status = StatusMessage{StatusMessage::LoadedFolder, shown_path(*chosen)};
