@@ -225,8 +225,9 @@ class RescanBooks {
   bool code(std::string_view line);
   // The work of splitting the paragraph again at this line.
   std::uint64_t line(std::string_view line, std::string_view content, std::uint64_t row_cells, bool delimiter);
-  // Lists run on over blank lines; paragraphs and tables end there.
-  void blank();
+  // Lists run on over blank lines; paragraphs and tables end there. A line
+  // of quote markers alone counts as one, but leaves an HTML block open.
+  void blank(std::string_view line);
 
  private:
   std::uint64_t paragraph_work_ = 0;
@@ -240,12 +241,12 @@ class RescanBooks {
   bool fences_unknown_ = false;
 };
 
-void RescanBooks::blank() {
+void RescanBooks::blank(std::string_view line) {
   paragraph_work_ = 0;
   after_blank_ = true;
   in_table_ = false;
   previous_ = {};
-  html_.blank();
+  if (std::all_of(line.begin(), line.end(), is_blank_space)) html_.blank();
 }
 
 bool RescanBooks::code(std::string_view line) {
@@ -342,7 +343,7 @@ TableCost table_cost(std::string_view text) {
     if (content.empty()) {
       columns = table_columns = 0;
       above = {};
-      rescans.blank();
+      rescans.blank(line);
       continue;
     }
     // Each inner pipe may end a cell; the row's own cells cost the parser

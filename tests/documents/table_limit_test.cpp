@@ -99,9 +99,10 @@ TEST(TableCost, NeverCountsFewerCellsThanTheParserMakes) {
   // Lines that make, end, interrupt and nest tables, shuffled into many
   // small documents.
   const std::vector<std::string> lines = {
-      "|a|b|", "|-|-|",     "-|-|-", "a|b|c", ":-:|--",  "x",      "",    "> |a|b|", "> |-|-|", "> x",  ">",  "- |a|",
-      "  |-|", "|1|2|3|4|", "# h",   "```",   "    |-|", "\\|a|b", "|",   "||",      "a\\|b|c", "\f",   "\v", " \f ",
-      "|a|\f", "\f|-|-|",   "~~~",   "````",  "---",     "-- -",   "===", "<!--",    "-->",     "---|",
+      "|a|b|", "|-|-|", "-|-|-",   "a|b|c", ":-:|--",    "x",    "",      "> |a|b|", "> |-|-|",
+      "> x",   ">",     "- |a|",   "  |-|", "|1|2|3|4|", "# h",  "```",   "    |-|", "\\|a|b",
+      "|",     "||",    "a\\|b|c", "\f",    "\v",        " \f ", "|a|\f", "\f|-|-|", "~~~",
+      "````",  "---",   "-- -",    "===",   "<!--",      "-->",  "---|",  "<div>",   ">",
   };
   std::mt19937 random(11);
   for (int round = 0; round < 600; ++round) {
@@ -171,6 +172,9 @@ TEST(TableLimit, AnAlternatingParagraphIsLeftAsText) {
   const std::string text = "x\n" + repeated("|a|b|c|\n|-|-|\n", 4000);
   EXPECT_TRUE(tables_over_limit(text));
   EXPECT_EQ(build_preview(text).size(), 1u);  // the paragraph as written
+  // A fence that is a line of an HTML block hides nothing below the block.
+  for (const char* html : {"<div>\n>\n```\n", "<!--\n\n```\n-->\n", "<pre>\n```\n</pre>\n"})
+    EXPECT_TRUE(tables_over_limit(html + std::string("\n") + text)) << html;
   // A few hundred of them cost no more than a table of their size.
   EXPECT_FALSE(tables_over_limit("x\n" + repeated("|a|b|c|\n|-|-|\n", 200)));
 }
