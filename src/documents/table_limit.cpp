@@ -130,16 +130,104 @@ bool surely_opens_table(std::string_view header_line, std::string_view delimiter
   return columns > 0 && columns < kParserMaxColumns && cells_of(header) == columns;
 }
 
+// A line of dashes alone is a heading's underline, a thematic break, a list
+// item or text, never a delimiter row: the parser tries all of these
+// first. A line of one run of `=` is an underline too.
+bool is_underline_or_break(std::string_view content) {
+  if (content.empty() || (content.front() != '-' && content.front() != '=')) return false;
+  const char mark = content.front();
+  std::size_t marks = 0, runs = 0;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] == mark) {
+      ++marks;
+      runs += i == 0 || content[i - 1] != mark;
+    } else if (!is_blank_space(content[i])) {
+      return false;
+    }
+  }
+  return runs == 1 || (mark == '-' && marks >= 3);
+}
+
+// The length of the fence this line opens (three or more backticks or
+// tildes, a backtick fence's info without backticks), or 0.
+std::size_t fence_opening(std::string_view line) {
+  const std::string_view rest = unindented(line);
+  if (rest.empty() || (rest.front() != '`' && rest.front() != '~')) return 0;
+  const std::size_t length = std::min(rest.find_first_not_of(rest.front()), rest.size());
+  if (length < 3) return 0;
+  if (rest.front() == '`' && rest.find('`', length) != std::string_view::npos) return 0;
+  return length;
+}
+
+bool closes_fence(std::string_view line, char fence, std::size_t length) {
+  const std::string_view rest = unindented(line);
+  const std::size_t run = std::min(rest.find_first_not_of(fence), rest.size());
+  return run >= length && std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(run), rest.end(), is_blank_space);
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view lower_needle) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::search(text.begin(), text.end(), lower_needle.begin(), lower_needle.end(),
+                     [&](char a, char b) { return lower(a) == b; }) != text.end();
+}
+
+// Where an HTML block may be open, a fence is none. Each kind of block has
+// its own end; a line beginning with `<` may open any of them.
+class HtmlBlocks {
+ public:
+  void line(std::string_view content);
+  void blank() { open_ &= ~kToBlankLine; }
+  bool maybe_open() const { return open_ != 0; }
+
+ private:
+  enum : unsigned {
+    kToComment = 1,
+    kToInstruction = 2,
+    kToCdata = 4,
+    kToRawTag = 8,
+    kToBracket = 16,
+    kToBlankLine = 32
+  };
+  unsigned open_ = 0;
+};
+
+void HtmlBlocks::line(std::string_view content) {
+  if (content.starts_with('<')) {
+    const std::string_view tag = content.substr(1);
+    const bool raw =
+        contains_ignoring_case(tag.substr(0, 3), "pre") || contains_ignoring_case(tag.substr(0, 5), "style") ||
+        contains_ignoring_case(tag.substr(0, 6), "script") || contains_ignoring_case(tag.substr(0, 8), "textarea");
+    open_ |= tag.starts_with("!--")        ? kToComment
+             : tag.starts_with('?')        ? kToInstruction
+             : tag.starts_with("![CDATA[") ? kToCdata
+             : tag.starts_with('!')        ? kToBracket | kToBlankLine
+             : raw                         ? kToRawTag
+                                           : kToBlankLine;
+  }
+  if (open_ == 0) return;
+  if (content.find("-->") != std::string_view::npos) open_ &= ~kToComment;
+  if (content.find("?>") != std::string_view::npos) open_ &= ~kToInstruction;
+  if (content.find("]]>") != std::string_view::npos) open_ &= ~kToCdata;
+  if (content.find('>') != std::string_view::npos) open_ &= ~kToBracket;
+  if (contains_ignoring_case(content, "</pre>") || contains_ignoring_case(content, "</style>") ||
+      contains_ignoring_case(content, "</script>") || contains_ignoring_case(content, "</textarea>"))
+    open_ &= ~kToRawTag;
+}
+
 // At every line that may be a delimiter row, the parser splits the whole
 // paragraph above it into rows again, to look for a header. This keeps the
 // cost of that paragraph, from above: it runs from the last blank line, or
 // from the end of a table the parser surely opened.
 class RescanBooks {
  public:
+  // Whether the line belongs to a fenced code block at the top level, its
+  // fences included: the parser looks no further into it. Asked first.
+  bool code(std::string_view line);
   // The work of splitting the paragraph again at this line.
   std::uint64_t line(std::string_view line, std::string_view content, std::uint64_t row_cells, bool delimiter);
-  // Lists run on over blank lines; paragraphs and tables end there.
-  void blank();
+  // Lists run on over blank lines; paragraphs and tables end there. A line
+  // of quote markers alone counts as one, but leaves an HTML block open.
+  void blank(std::string_view line);
 
  private:
   std::uint64_t paragraph_work_ = 0;
@@ -147,13 +235,43 @@ class RescanBooks {
   bool after_blank_ = true;
   bool in_table_ = false;  // rows of a table the parser surely opened
   std::string_view previous_;
+  HtmlBlocks html_;
+  char fence_ = 0;  // of the fenced code block open, or 0
+  std::size_t fence_length_ = 0;
+  bool fences_unknown_ = false;
 };
 
-void RescanBooks::blank() {
+void RescanBooks::blank(std::string_view line) {
   paragraph_work_ = 0;
   after_blank_ = true;
   in_table_ = false;
   previous_ = {};
+  if (std::all_of(line.begin(), line.end(), is_blank_space)) html_.blank();
+}
+
+bool RescanBooks::code(std::string_view line) {
+  if (fence_ != 0) {
+    if (closes_fence(line, fence_, fence_length_)) fence_ = 0;
+    return true;
+  }
+  if (fences_unknown_) return false;
+  html_.line(content_of(line));
+  const std::size_t length = fence_opening(line);
+  if (length == 0) return false;
+  // A fence at the margin after a blank line closes every quote and list.
+  // Where the parser may have taken a fence this does not, every fence
+  // below may be the other end of one: they are then all counted as text.
+  if (html_.maybe_open() || (containers_open_ && !(after_blank_ && !is_blank_space(line.front())))) {
+    fences_unknown_ = true;
+    return false;
+  }
+  fence_ = unindented(line).front();
+  fence_length_ = length;
+  containers_open_ = in_table_ = false;
+  after_blank_ = false;
+  paragraph_work_ = 0;
+  previous_ = {};
+  return true;
 }
 
 std::uint64_t RescanBooks::line(std::string_view line, std::string_view content, std::uint64_t row_cells,
@@ -166,14 +284,36 @@ std::uint64_t RescanBooks::line(std::string_view line, std::string_view content,
   previous_ = line;
   if (in_table_ && !containers_open_ && surely_a_row(line)) return 0;
   in_table_ = false;
+  const std::uint64_t own_work = row_cells * row_cells + kRescanCellWork * row_cells + content.size();
+  if (is_underline_or_break(content)) {
+    // At the top level it ends the paragraph (or, under link definitions
+    // alone, is all that is left of it).
+    if (!containers_open_ && !is_blank_space(unindented(line).front())) paragraph_work_ = 0;
+    paragraph_work_ += own_work;
+    return 0;
+  }
   const std::uint64_t work = delimiter ? paragraph_work_ : 0;
   if (delimiter && !containers_open_ && surely_opens_table(header, line)) {
     in_table_ = true;
     paragraph_work_ = 0;
   } else {
-    paragraph_work_ += row_cells * row_cells + kRescanCellWork * row_cells + content.size();
+    paragraph_work_ += own_work;
   }
   return work;
+}
+
+// Whether the parser may take this line for the header of a delimiter row
+// of `columns`: it must split into as many cells. Pipes after a backslash
+// may or may not be escaped; one at either end may open or close the row.
+bool may_head(std::string_view content, std::uint64_t columns) {
+  if (content.empty()) return false;
+  std::uint64_t pipes = 0, unescaped = 0;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] != '|') continue;
+    ++pipes;
+    unescaped += i == 0 || content[i - 1] != '\\';
+  }
+  return columns + 1 >= unescaped && columns <= pipes + 1;
 }
 
 }  // namespace
@@ -184,6 +324,10 @@ TableCost table_cost(std::string_view text) {
   // parser can have open here is at most this wide. Rows run on to the
   // next blank line, whatever else the parser might let end them.
   std::uint64_t columns = 0;
+  // The same, of the delimiter rows that may have opened a table: only
+  // their rows make cells, and padding.
+  std::uint64_t table_columns = 0;
+  std::string_view above;  // the line above, since the last blank line
   RescanBooks rescans;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -191,9 +335,15 @@ TableCost table_cost(std::string_view text) {
     const std::string_view line = text.substr(start, end - start);
     const std::string_view content = content_of(line);
     start = markdown::next_line(text, end);
+    if (rescans.code(line)) {
+      columns = table_columns = 0;
+      above = {};
+      continue;
+    }
     if (content.empty()) {
-      columns = 0;
-      rescans.blank();
+      columns = table_columns = 0;
+      above = {};
+      rescans.blank(line);
       continue;
     }
     // Each inner pipe may end a cell; the row's own cells cost the parser
@@ -202,14 +352,19 @@ TableCost table_cost(std::string_view text) {
     const std::uint64_t delimiter = delimiter_columns(content);
     // The header's split is among the paragraph's.
     cost.row_work += rescans.line(line, content, row_cells, delimiter > 0);
+    if (delimiter > table_columns && may_head(above, delimiter) && !is_underline_or_break(content)) {
+      table_columns = delimiter;
+      cost.cells += table_columns;
+    } else if (table_columns > 0) {
+      cost.cells += std::max(table_columns, row_cells);
+      if (row_cells < table_columns) cost.padding += table_columns - row_cells;
+    }
+    above = content;
     if (delimiter > columns) {
       // A table may start here, the line above being its header.
       columns = delimiter;
-      cost.cells += columns;
       cost.row_work += row_cells * row_cells;
     } else if (columns > 0) {
-      cost.cells += std::max(columns, row_cells);
-      if (row_cells < columns) cost.padding += columns - row_cells;
       cost.row_work += row_cells * row_cells;
     }
   }

@@ -78,9 +78,13 @@ TEST(TableCost, CountsWhatTheTablesExpandTo) {
       // split again.
       {"rows and delimiters that never match",
        "x\n|a|b|c|\n|-|-|\n|a|b|c|\n|-|-|\n",
-       {2 + 3 + 2, 0,
+       {0, 0,
         (split_again(1, 1) + split_again(3, 7)) + 4 + 9 +
             (split_again(1, 1) + split_again(3, 7) + split_again(2, 5) + split_again(3, 7)) + 4}},
+      // Lines of dashes alone end a paragraph, and no table starts at one.
+      {"under a heading", "x|y\n---\n|a|b|\n|-|-|\n1\n", {4, 1, split_again(1, 3) + split_again(2, 5) + 1 + 4 + 4 + 1}},
+      // Nothing inside a fence is a row.
+      {"in a fence", "~~~~\n|a|b|\n|-|-|\n~~~\n`````\n|-|-|\n~~~~   \n", {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +101,8 @@ TEST(TableCost, NeverCountsFewerCellsThanTheParserMakes) {
   const std::vector<std::string> lines = {
       "|a|b|", "|-|-|", "-|-|-",   "a|b|c", ":-:|--",    "x",    "",      "> |a|b|", "> |-|-|",
       "> x",   ">",     "- |a|",   "  |-|", "|1|2|3|4|", "# h",  "```",   "    |-|", "\\|a|b",
-      "|",     "||",    "a\\|b|c", "\f",    "\v",        " \f ", "|a|\f", "\f|-|-|",
+      "|",     "||",    "a\\|b|c", "\f",    "\v",        " \f ", "|a|\f", "\f|-|-|", "~~~",
+      "````",  "---",   "-- -",    "===",   "<!--",      "-->",  "---|",  "<div>",   ">",
   };
   std::mt19937 random(11);
   for (int round = 0; round < 600; ++round) {
@@ -146,14 +151,51 @@ TEST(TableCost, ChargesTheParagraphSplitAgainAtEveryDelimiterRow) {
   }
 }
 
+TEST(TableCost, ALineOfDashesAloneIsNoDelimiterRowToTheParser) {
+  // Under a line of one cell the parser opens a table at any delimiter row
+  // it tries; at these it never does, so it never splits the paragraph
+  // above them again either.
+  EXPECT_EQ(parsed_cells("x\n:-\ny\n"), 2u);
+  for (const char* dashes : {"-", "--", "---", "---  \t", "   ---", "-- -", "- - -\t"}) {
+    for (const char* form : {"x\n%\ny\n", "> x\n> %\ny\n", "- x\n  %\n", "> x\n%\n"}) {
+      std::string text = form;
+      text.replace(text.find('%'), 1, dashes);
+      SCOPED_TRACE(text);
+      EXPECT_EQ(parsed_cells(text), 0u);
+    }
+  }
+}
+
 TEST(TableLimit, AnAlternatingParagraphIsLeftAsText) {
   // 56 KB of rows and delimiter rows that never match: no table, but the
   // parser would split the paragraph again at each of 4000 lines.
   const std::string text = "x\n" + repeated("|a|b|c|\n|-|-|\n", 4000);
   EXPECT_TRUE(tables_over_limit(text));
   EXPECT_EQ(build_preview(text).size(), 1u);  // the paragraph as written
+  // A fence that is a line of an HTML block hides nothing below the block.
+  for (const char* html : {"<div>\n>\n```\n", "<!--\n\n```\n-->\n", "<pre>\n```\n</pre>\n"})
+    EXPECT_TRUE(tables_over_limit(html + std::string("\n") + text)) << html;
   // A few hundred of them cost no more than a table of their size.
   EXPECT_FALSE(tables_over_limit("x\n" + repeated("|a|b|c|\n|-|-|\n", 200)));
+}
+
+TEST(TableLimit, LogsBelowARealTableKeepIt) {
+  // Dashed lines in a fence, or any lines under a thematic break, make no
+  // table: the table above stays one.
+  const std::string table = "| a | b |\n|---|---|\n| 1 | 2 |\n\n";
+  const std::string entry = "12:00:01 worker started a job\nstep one done\nstep two done\nstep three\n--------\n";
+  const std::string cases[] = {
+      table + "```\n" + repeated(entry, 300) + "```\n",
+      table + "~~~~ log\n" + repeated(entry, 300) + "~~~\n~~~~\n",
+      table + "---\n" + repeated("step\n", kMaxTableCells + 10'000),
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(table.size(), 30));
+    EXPECT_FALSE(tables_over_limit(text));
+    const std::vector<Block> blocks = build_preview(text);
+    ASSERT_EQ(tables_in(blocks), 1u);
+    EXPECT_EQ(std::get<TableBlock>(blocks.front().value), TableBlock({{"a", "b"}, {"1", "2"}}));
+  }
 }
 
 TEST(TableLimit, AWideHeaderOverManyLinesIsLeftAsText) {
