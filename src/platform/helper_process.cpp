@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,15 +22,56 @@ using Clock = std::chrono::steady_clock;
 // How often a wait looks at `cancel`.
 constexpr std::chrono::milliseconds kCancelSlice{10};
 
-// Set from here rather than by the helper itself, so that no helper can
-// forget them; the child has only begun to load when they take hold.
-bool limit(pid_t pid, const HelperLimits& limits) {
+// What the child sets for itself between fork and exec, worked out before
+// the fork: after it, in a program of many threads, only calls safe in a
+// signal handler may run.
+struct ChildSetup {
+  const char* program;
+  char* const* argv;
+  int null_fd, output_fd, extra_fd, status_fd;
+  bool limited;
+  rlimit processor, memory, no_core;
+};
+
+ChildSetup limits_of(const HelperLimits& limits) {
   const auto cpu = static_cast<rlim_t>(std::max<std::chrono::seconds::rep>(1, limits.cpu.count()));
-  const rlimit processor{cpu, cpu};
-  const rlimit memory{static_cast<rlim_t>(limits.address_space), static_cast<rlim_t>(limits.address_space)};
-  const rlimit no_core{0, 0};
-  return ::prlimit(pid, RLIMIT_CPU, &processor, nullptr) == 0 && ::prlimit(pid, RLIMIT_AS, &memory, nullptr) == 0 &&
-         ::prlimit(pid, RLIMIT_CORE, &no_core, nullptr) == 0;
+  const auto bytes = static_cast<rlim_t>(limits.address_space);
+  ChildSetup setup{};
+  setup.limited = true;
+  setup.processor = {cpu, cpu};
+  setup.memory = {bytes, bytes};
+  setup.no_core = {0, 0};
+  return setup;
+}
+
+// `from` as descriptor `to`, open across the exec even when it already is `to`.
+bool move_descriptor(int from, int to) {
+  if (from == to) return ::fcntl(to, F_SETFD, 0) == 0;
+  return ::dup2(from, to) == to;
+}
+
+// In the child: the limits hold before the helper's first instruction, so
+// no helper can forget them nor outrun them.
+[[noreturn]] void become_helper(const ChildSetup& setup) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+    ::sigaction(signal_number, &default_action, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  const bool ready =
+      ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0 &&
+      (!setup.limited ||
+       (::setrlimit(RLIMIT_CPU, &setup.processor) == 0 && ::setrlimit(RLIMIT_AS, &setup.memory) == 0 &&
+        ::setrlimit(RLIMIT_CORE, &setup.no_core) == 0)) &&
+      move_descriptor(setup.null_fd, STDIN_FILENO) && move_descriptor(setup.output_fd, STDOUT_FILENO) &&
+      (setup.extra_fd < 0 || move_descriptor(setup.extra_fd, STDERR_FILENO + 1)) &&
+      ::close_range(setup.extra_fd >= 0 ? STDERR_FILENO + 2 : STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0;
+  if (ready) ::execve(setup.program, setup.argv, environ);
+  const int error = errno;
+  // The parent learns why from the status pipe; nothing more can be done here.
+  [[maybe_unused]] const ssize_t written = ::write(setup.status_fd, &error, sizeof error);
+  ::_exit(127);
 }
 
 void kill_and_reap(pid_t pid) {
@@ -90,36 +130,52 @@ std::optional<int> wait_for_exit(pid_t pid, Clock::time_point deadline, const st
   }
 }
 
+Result<pid_t> start_program(const fs::path& program, const std::vector<std::string>& arguments, ChildSetup setup) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  setup.program = program.c_str();
+  setup.argv = argv.data();
+  setup.null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int status_pipe[2];
+  if (setup.null_fd < 0 || ::pipe2(status_pipe, O_CLOEXEC) != 0) {
+    const int error = errno;
+    if (setup.null_fd >= 0) ::close(setup.null_fd);
+    return IoError{std::strerror(error)};
+  }
+  setup.status_fd = status_pipe[1];
+  const pid_t pid = ::fork();
+  if (pid == 0) become_helper(setup);
+  const int fork_error = errno;
+  ::close(status_pipe[1]);
+  ::close(setup.null_fd);
+  if (pid < 0) {
+    ::close(status_pipe[0]);
+    return IoError{std::strerror(fork_error)};
+  }
+  // Closed by the exec, or carrying the reason it never came.
+  int child_error = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(status_pipe[0], &child_error, sizeof child_error);
+  } while (n < 0 && errno == EINTR);
+  ::close(status_pipe[0]);
+  if (n == 0) return pid;
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return IoError{std::strerror(n == sizeof child_error ? child_error : EIO)};
+}
+
 }  // namespace
 
 // The signals as the program changed them for itself are none of the child's.
 Result<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd,
                             int extra_fd) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
-  if (extra_fd >= 0) posix_spawn_file_actions_adddup2(&actions, extra_fd, STDERR_FILENO + 1);
-  posix_spawn_file_actions_addclosefrom_np(&actions, extra_fd >= 0 ? STDERR_FILENO + 2 : STDERR_FILENO + 1);
-  sigset_t signals;
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return IoError{std::strerror(error)};
-  return pid;
+  ChildSetup setup{};
+  setup.output_fd = output_fd;
+  setup.extra_fd = extra_fd;
+  return start_program(program, arguments, setup);
 }
 
 std::optional<fs::path> helper_program(std::string_view name) {
@@ -139,15 +195,13 @@ std::optional<HelperOutput> run_helper(const fs::path& program, const std::vecto
   if (!output.bytes) return std::nullopt;
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
-  const Result<pid_t> pid = spawn_program(program, arguments, pipe_fds[1]);
+  ChildSetup setup = limits_of(limits);
+  setup.output_fd = pipe_fds[1];
+  setup.extra_fd = -1;
+  const Result<pid_t> pid = start_program(program, arguments, setup);
   ::close(pipe_fds[1]);  // so the reading ends when the child's end closes
   if (!pid) {
     ::close(pipe_fds[0]);
-    return std::nullopt;
-  }
-  if (!limit(pid.value(), limits)) {
-    ::close(pipe_fds[0]);
-    kill_and_reap(pid.value());
     return std::nullopt;
   }
   const bool read = read_output(pipe_fds[0], output, limits.max_output, deadline, cancel);

@@ -1,5 +1,6 @@
 #include "platform/helper_process.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +49,20 @@ TEST(HelperProcess, AnythingButAWholeAnswerWithinTheLimitsGivesNone) {
   };
   for (const Case& c : cases) EXPECT_EQ(run_script(c.script, c.limits), std::nullopt) << c.what;
   EXPECT_FALSE(run_helper("/no/such/helper", {}, {}, std::atomic<bool>{false}));
+}
+
+// The limits hold from the helper's first instruction, not from some moment
+// after it began: it reads them as the first thing it does.
+TEST(HelperProcess, TheLimitsHoldWhenTheHelperStarts) {
+  const HelperLimits limits{.cpu = 3s, .address_space = 200u << 20};
+  for (int run = 0; run < 20; ++run) {
+    const auto output = run_helper("/bin/cat", {"/proc/self/limits"}, limits, std::atomic<bool>{false});
+    ASSERT_TRUE(output);
+    const std::string text(reinterpret_cast<const char*>(output->bytes.get()), output->size);
+    EXPECT_THAT(text, ::testing::ContainsRegex("Max cpu time +3 +3 +seconds"));
+    EXPECT_THAT(text, ::testing::ContainsRegex("Max address space +209715200 +209715200 +bytes"));
+    EXPECT_THAT(text, ::testing::ContainsRegex("Max core file size +0 +0 +bytes"));
+  }
 }
 
 TEST(HelperProcess, ACancelledRunEndsTheHelper) {
