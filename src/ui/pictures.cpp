@@ -44,7 +44,7 @@ Pictures::Outcome Pictures::decode(std::span<const unsigned char> bytes) {
 Pictures::Pictures(std::size_t budget, SvgRasteriser svg)
     : budget_(budget), svg_rasteriser_(std::move(svg)), pool_(kWorkers) {}
 
-Pictures::~Pictures() { stopping_ = true; }
+Pictures::~Pictures() { cancel_drawings(); }
 
 void Pictures::register_bytes(std::string uri, std::span<const unsigned char> bytes) {
   registry_.try_emplace(std::move(uri), bytes);
@@ -84,9 +84,10 @@ const std::string& Pictures::key_for(std::string_view uri) {
 
 void Pictures::submit(WorkerPool& pool, const std::string& key, Entry& entry, std::function<Outcome()> work) {
   entry.loading = true;
+  entry.job = ++jobs_;
   ++in_flight_;
-  pool.submit([this, key, generation = generation_, work = std::move(work)]() mutable {
-    Result result{std::move(key), generation, work()};
+  pool.submit([this, key, job = entry.job, work = std::move(work)]() mutable {
+    Result result{std::move(key), job, work()};
     std::function<void()> wake;
     {
       std::lock_guard lock(results_mutex_);
@@ -103,7 +104,36 @@ void Pictures::submit(WorkerPool& pool, const std::string& key, Entry& entry, st
 // time, so that a few slow drawings hold up neither the photos nor the machine.
 void Pictures::submit_svg(const std::string& key, Entry& entry, std::function<Outcome(const std::atomic<bool>&)> work) {
   if (!svg_pool_) svg_pool_ = std::make_unique<WorkerPool>(1);
-  submit(*svg_pool_, key, entry, [this, work = std::move(work)] { return work(stopping_); });
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  entry.cancel = cancel;
+  // A job cancelled while it waited costs nothing.
+  submit(*svg_pool_, key, entry, [cancel, work = std::move(work)] {
+    if (cancel->load()) return Outcome{Failure{}};
+    return work(*cancel);
+  });
+}
+
+void Pictures::cancel_drawings() {
+  for (auto& [key, entry] : entries_) {
+    if (entry.cancel) entry.cancel->store(true);
+  }
+}
+
+// A drawing not asked for in the last frame (its document closed, or it went
+// out of view) is not worth a rasteriser run that would hold up the next
+// drawing: the run ends, and the drawing starts anew when it is asked again.
+void Pictures::drop_unasked_drawings() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& entry = it->second;
+    if (!entry.loading || !entry.cancel || entry.last_asked + 1 >= frame_) {
+      ++it;
+      continue;
+    }
+    entry.cancel->store(true);
+    entry.loading = false;
+    // Its size still unknown: the next ask starts over.
+    it = entry.state == PictureState::Loading ? entries_.erase(it) : std::next(it);
+  }
 }
 
 void Pictures::start_file(const std::string& key, Entry& entry) {
@@ -146,6 +176,7 @@ PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 p
     start(key, it->second);
   }
   Entry& entry = it->second;
+  entry.last_asked = frame_;
   const bool drawn = pixels.x > 0 && pixels.y > 0;
   if (drawn) entry.last_drawn = frame_;
   if (entry.state != PictureState::Ready) return {entry.state, nullptr, entry.size};
@@ -252,9 +283,10 @@ bool Pictures::collect(TextureStore& textures) {
   }
   for (Result& result : results) {
     const auto it = entries_.find(result.key);
-    if (result.generation != generation_ || it == entries_.end() || !it->second.loading) continue;
+    if (it == entries_.end() || !it->second.loading || it->second.job != result.job) continue;
     take(textures, it->first, it->second, result.outcome);
   }
+  drop_unasked_drawings();
   keep_budget(textures);
   return !results.empty();
 }
@@ -290,6 +322,7 @@ void Pictures::let_go(TextureStore& textures, Entry& entry) {
 }
 
 void Pictures::release_textures(TextureStore& textures) {
+  cancel_drawings();
   for (auto& [key, entry] : entries_) {
     if (entry.texture != nullptr) textures.destroy(entry.texture);
     if (entry.svg) {
@@ -298,7 +331,6 @@ void Pictures::release_textures(TextureStore& textures) {
   }
   entries_.clear();
   held_ = 0;
-  ++generation_;
   for (ImTextureID texture : retired_) textures.destroy(texture);
   retired_.clear();
 }

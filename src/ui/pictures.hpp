@@ -5,7 +5,8 @@
 // missing files and undecodable data. Files are read and raster pictures
 // decoded on worker threads; SVG files are rasterised at the pixel size they
 // are drawn by the rasteriser process, run from a worker of their own, one
-// drawing at a time; registered SVG bytes (the program's own drawings) by the
+// drawing at a time (the run of a drawing not asked for in the last frame,
+// queued or running, is ended); registered SVG bytes (the program's own drawings) by the
 // built-in rasteriser on the GUI thread. A file is loaded once however its
 // path is spelled. Textures are made on the GUI thread and kept within a
 // budget: past it, those not drawn in the last frame go, the least recently
@@ -102,6 +103,9 @@ class Pictures {
     std::string file;              // of a "file://" URI
     std::size_t held = 0;          // bytes of its textures
     std::uint64_t last_drawn = 0;  // frame
+    std::uint64_t last_asked = 0;  // frame, drawn or looked at
+    std::uint64_t job = 0;         // the one whose result it waits for
+    std::shared_ptr<std::atomic<bool>> cancel;  // of its rasteriser run
   };
   struct Failure {};
   struct SvgFile {};  // the file holds a drawing: its size is asked next
@@ -115,7 +119,7 @@ class Pictures {
   using Outcome = std::variant<Failure, DecodedPicture, SvgFile, SvgSize, SvgRaster>;
   struct Result {
     std::string key;
-    std::uint64_t generation;
+    std::uint64_t job;
     Outcome outcome;
   };
 
@@ -130,6 +134,8 @@ class Pictures {
   void fail(Entry& entry);
   void let_go(TextureStore& textures, Entry& entry);
   void keep_budget(TextureStore& textures);
+  void drop_unasked_drawings();
+  void cancel_drawings();
   static Outcome decode(std::span<const unsigned char> bytes);
   static void set_drawing(Entry& entry, std::span<const unsigned char> bytes);
 
@@ -139,7 +145,7 @@ class Pictures {
   std::size_t budget_;
   std::size_t held_ = 0;
   std::uint64_t frame_ = 1;
-  std::uint64_t generation_ = 0;  // results of an earlier one are dropped
+  std::uint64_t jobs_ = 0;  // results of any but an entry's latest are dropped
   SvgRasteriser svg_rasteriser_;
 
   // Rasters dropped during a frame may still be drawn in it: they go at the
@@ -151,7 +157,6 @@ class Pictures {
   std::function<void()> wake_;
   std::atomic<bool> results_waiting_{false};
   std::atomic<int> in_flight_{0};
-  std::atomic<bool> stopping_{false};  // ends a rasteriser run at once
   // Last: their threads stop before the rest goes. The drawings' worker
   // starts with the first SVG file.
   std::unique_ptr<WorkerPool> svg_pool_;

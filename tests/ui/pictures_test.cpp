@@ -624,5 +624,40 @@ TEST(Pictures, AnSvgThatRunsPastItsProcessorTimeFails) {
   EXPECT_TRUE(textures.made.empty());
 }
 
+// Drawings whose document went away end their rasteriser runs, queued or
+// running, and hold up no drawing asked after them.
+TEST(Pictures, DrawingsNoLongerWantedDoNotHoldUpTheNext) {
+  TempDir dir;
+  // Endless for the drawings named slow, the real rasteriser for the rest.
+  const auto stand_in = dir.write("rasteriser", "#!/bin/sh\ncase \"$1\" in *slow*) exec sleep 120;; esac\nexec '" +
+                                                    default_svg_rasteriser().program->string() + "' \"$@\"\n");
+  std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'/>";
+  std::vector<std::string> slow;
+  for (int i = 0; i < 3; ++i) slow.push_back("file://" + dir.write("slow" + std::to_string(i) + ".svg", svg).string());
+  const std::string next = "file://" + dir.write("next.svg", svg).string();
+  struct Case {
+    const char* how;
+    bool released;  // else no longer asked, as a closed document's
+  };
+  for (const Case c : {Case{"textures released", true}, Case{"no longer asked", false}}) {
+    SCOPED_TRACE(c.how);
+    SvgRasteriser rasteriser{stand_in};
+    rasteriser.wall = std::chrono::seconds(120);
+    Pictures pictures(Pictures::kDefaultBudget, rasteriser);
+    test::RecordingTextures textures;
+    for (int frame = 0; frame < 20; ++frame) {
+      pictures.collect(textures);
+      for (const std::string& uri : slow) pictures.get(textures, uri, {0, 0});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(pictures.get(textures, slow[0], {0, 0}).state, PictureState::Loading);
+    if (c.released) pictures.release_textures(textures);
+    draw_until_settled(pictures, textures, {next});
+    EXPECT_EQ(pictures.get(textures, next, {40, 40}).state, PictureState::Ready);
+    pictures.release_textures(textures);
+  }
+}
+
 }  // namespace
 }  // namespace ui
