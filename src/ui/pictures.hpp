@@ -79,8 +79,6 @@ class Pictures {
   bool results_waiting() const { return results_waiting_.load(); }
   // Loads still on the workers.
   int loads_in_flight() const { return in_flight_.load(); }
-  // Bytes of pixels the textures hold.
-  std::size_t held_bytes() const { return held_; }
 
   // Gives every texture back (the renderer is going away); pictures are
   // made again from their sources when next drawn.

@@ -553,12 +553,17 @@ TEST(Pictures, PicturesNotOnScreenAreLetGoPastTheBudgetAndLoadAgainWhenDrawn) {
     uris.push_back("file://" + file.string());
   }
   Pictures pictures(2 * 40'000);
-  HeadlessTextures textures;
+  test::RecordingTextures textures;
+  const auto held_bytes = [&] {
+    std::size_t bytes = 0;
+    for (const auto& [texture, pixels] : textures.made) bytes += pixels.rgba.size();
+    return bytes;
+  };
   // Drawn one after the other, as a page scrolled past.
   for (const std::string& uri : uris) draw_until_settled(pictures, textures, {uri});
   pictures.collect(textures);
-  EXPECT_LE(pictures.held_bytes(), 2u * 40'000);
-  EXPECT_EQ(textures.live(), 2);
+  EXPECT_LE(held_bytes(), 2u * 40'000);
+  EXPECT_EQ(textures.made.size(), 2u);
   // The last one drawn stays; the first was let go, keeps its size for the
   // layout, and is loaded again once it is drawn.
   EXPECT_NE(pictures.get(textures, uris.back(), {40, 40}).texture, nullptr);
@@ -572,7 +577,7 @@ TEST(Pictures, PicturesNotOnScreenAreLetGoPastTheBudgetAndLoadAgainWhenDrawn) {
   draw_until_settled(pictures, textures, uris);
   pictures.collect(textures);
   for (const std::string& uri : uris) EXPECT_NE(pictures.get(textures, uri, {40, 40}).texture, nullptr) << uri;
-  EXPECT_EQ(textures.live(), 5);
+  EXPECT_EQ(textures.made.size(), 5u);
   pictures.release_textures(textures);
 }
 
