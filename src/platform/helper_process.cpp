@@ -38,7 +38,9 @@ ChildSetup limits_of(const HelperLimits& limits) {
   const auto bytes = static_cast<rlim_t>(limits.address_space);
   ChildSetup setup{};
   setup.limited = true;
-  setup.processor = {cpu, cpu};
+  // SIGXCPU at the soft limit tells the processor-time limit from any other
+  // end; a helper that ignores it is killed a second later.
+  setup.processor = {cpu, cpu + 1};
   setup.memory = {bytes, bytes};
   setup.no_core = {0, 0};
   return setup;
@@ -80,8 +82,11 @@ void kill_and_reap(pid_t pid) {
   }
 }
 
-bool stop_asked(Clock::time_point deadline, const std::atomic<bool>& cancel) {
-  return cancel.load() || Clock::now() >= deadline;
+// Why the wait is to stop now, if it is.
+std::optional<HelperEnd> stop_asked(Clock::time_point deadline, const std::atomic<bool>& cancel) {
+  if (cancel.load()) return HelperEnd::Cancelled;
+  if (Clock::now() >= deadline) return HelperEnd::ClockTime;
+  return std::nullopt;
 }
 
 int slice_until(Clock::time_point deadline) {
@@ -89,15 +94,15 @@ int slice_until(Clock::time_point deadline) {
   return static_cast<int>(std::clamp(left, std::chrono::milliseconds{0}, kCancelSlice).count());
 }
 
-// Everything the child writes until it closes its end; false when it wrote
-// more than `output` holds, the read failed, or the wait was cut short.
-bool read_output(int fd, HelperOutput& output, std::size_t capacity, Clock::time_point deadline,
-                 const std::atomic<bool>& cancel) {
+// Everything the child writes until it closes its end (none), or why the
+// reading stopped before.
+std::optional<HelperEnd> read_output(int fd, HelperOutput& output, std::size_t capacity, Clock::time_point deadline,
+                                     const std::atomic<bool>& cancel) {
   for (;;) {
-    if (stop_asked(deadline, cancel)) return false;
+    if (const auto stop = stop_asked(deadline, cancel)) return stop;
     pollfd ready{fd, POLLIN, 0};
     const int polled = ::poll(&ready, 1, slice_until(deadline));
-    if (polled < 0 && errno != EINTR) return false;
+    if (polled < 0 && errno != EINTR) return HelperEnd::OutputFailed;
     if (polled <= 0) continue;
     // One byte of room more than allowed tells an answer too long.
     std::uint8_t spill = 0;
@@ -106,25 +111,29 @@ bool read_output(int fd, HelperOutput& output, std::size_t capacity, Clock::time
     const ssize_t n = ::read(fd, into, room);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
+      return HelperEnd::OutputFailed;
     }
-    if (n == 0) return true;
-    if (into == &spill) return false;
+    if (n == 0) return std::nullopt;
+    if (into == &spill) return HelperEnd::TooMuchOutput;
     output.size += static_cast<std::size_t>(n);
   }
 }
 
-// The exit status once the child ended by itself; none when it was ended by
-// a signal or still ran when the wait was cut short (then it is killed).
-std::optional<int> wait_for_exit(pid_t pid, Clock::time_point deadline, const std::atomic<bool>& cancel) {
+HelperEnd end_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? HelperEnd::Answered : HelperEnd::ExitedBadly;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU ? HelperEnd::ProcessorTime : HelperEnd::Signalled;
+}
+
+// How the child ended by itself, or why it was killed.
+HelperEnd wait_for_exit(pid_t pid, Clock::time_point deadline, const std::atomic<bool>& cancel) {
   for (;;) {
     int status = 0;
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-    if (ended == pid) return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
-    if (ended < 0 && errno != EINTR) return std::nullopt;
-    if (stop_asked(deadline, cancel)) {
+    if (ended == pid) return end_of(status);
+    if (ended < 0 && errno != EINTR) return HelperEnd::Signalled;
+    if (const auto stop = stop_asked(deadline, cancel)) {
       kill_and_reap(pid);
-      return std::nullopt;
+      return *stop;
     }
     ::usleep(1000);
   }
@@ -185,16 +194,15 @@ std::optional<fs::path> helper_program(std::string_view name) {
   return self.parent_path() / name;
 }
 
-std::optional<HelperOutput> run_helper(const fs::path& program, const std::vector<std::string>& arguments,
-                                       const HelperLimits& limits, const std::atomic<bool>& cancel) {
+HelperRun run_helper(const fs::path& program, const std::vector<std::string>& arguments, const HelperLimits& limits,
+                     const std::atomic<bool>& cancel) {
   const Clock::time_point deadline = Clock::now() + limits.wall;
   // Untouched pages of a large answer's room cost nothing.
   HelperOutput output{std::unique_ptr<std::uint8_t, FreeBytes>(
                           static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(1, limits.max_output)))),
                       0};
-  if (!output.bytes) return std::nullopt;
   int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
+  if (!output.bytes || ::pipe2(pipe_fds, O_CLOEXEC) != 0) return {HelperEnd::NotStarted, std::nullopt};
   ChildSetup setup = limits_of(limits);
   setup.output_fd = pipe_fds[1];
   setup.extra_fd = -1;
@@ -202,16 +210,17 @@ std::optional<HelperOutput> run_helper(const fs::path& program, const std::vecto
   ::close(pipe_fds[1]);  // so the reading ends when the child's end closes
   if (!pid) {
     ::close(pipe_fds[0]);
-    return std::nullopt;
+    return {HelperEnd::NotStarted, std::nullopt};
   }
-  const bool read = read_output(pipe_fds[0], output, limits.max_output, deadline, cancel);
+  const std::optional<HelperEnd> cut = read_output(pipe_fds[0], output, limits.max_output, deadline, cancel);
   ::close(pipe_fds[0]);
-  if (!read) {
+  if (cut) {
     kill_and_reap(pid.value());
-    return std::nullopt;
+    return {*cut, std::nullopt};
   }
-  if (wait_for_exit(pid.value(), deadline, cancel) != 0) return std::nullopt;
-  return output;
+  const HelperEnd end = wait_for_exit(pid.value(), deadline, cancel);
+  if (end != HelperEnd::Answered) return {end, std::nullopt};
+  return {end, std::move(output)};
 }
 
 }  // namespace ondrel::platform
