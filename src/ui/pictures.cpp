@@ -68,20 +68,6 @@ void Pictures::set_drawing(Entry& entry, std::span<const unsigned char> bytes) {
   entry.state = PictureState::Ready;
 }
 
-// A file is one entry however its path is spelled ("a/./b.png", "a//b.png",
-// a link to it); a path that does not resolve keeps its own and fails when read.
-const std::string& Pictures::key_for(std::string_view uri) {
-  if (auto known = keys_.find(uri); known != keys_.end()) return known->second;
-  std::string key(uri);
-  if (uri.starts_with(kFileScheme)) {
-    const std::filesystem::path path = file_path(uri);
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-    key = std::string(kFileScheme) + (ec ? path.lexically_normal() : resolved).string();
-  }
-  return keys_.emplace(std::string(uri), std::move(key)).first->second;
-}
-
 void Pictures::submit(WorkerPool& pool, const std::string& key, Entry& entry, std::function<Outcome()> work) {
   entry.loading = true;
   entry.job = ++jobs_;
@@ -136,8 +122,35 @@ void Pictures::drop_unasked_drawings() {
   }
 }
 
+// The path is resolved on the worker: a path on a hung mount must not stop
+// the frame. A path that does not resolve keeps its own, and fails when read.
 void Pictures::start_file(const std::string& key, Entry& entry) {
-  entry.file = file_path(key);
+  if (!entry.file.empty()) {
+    read_file(key, entry);  // resolved before it was let go
+    return;
+  }
+  submit(pool_, key, entry, [path = file_path(key)]() -> Outcome {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    return Resolved{(ec ? std::filesystem::path(path).lexically_normal() : resolved).string()};
+  });
+}
+
+// A file is loaded once however its path is spelled ("a/./b.png",
+// "a//b.png", a link to it): the first spelling resolved loads it, the
+// others follow that one.
+void Pictures::take_resolved(const std::string& key, Entry& entry, std::string path) {
+  const auto [owner, fresh] = owners_.try_emplace(path, key);
+  if (!fresh && owner->second != key && entries_.contains(owner->second)) {
+    entry.same_as = owner->second;
+    return;
+  }
+  owner->second = key;
+  entry.file = std::move(path);
+  read_file(key, entry);
+}
+
+void Pictures::read_file(const std::string& key, Entry& entry) {
   submit(pool_, key, entry, [path = entry.file]() -> Outcome {
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) > kMaxPictureBytes || ec) return Failure{};
@@ -169,12 +182,21 @@ void Pictures::start(const std::string& key, Entry& entry) {
 }
 
 PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 pixels) {
-  const std::string& key = key_for(uri);
-  auto it = entries_.find(key);
+  auto it = entries_.find(uri);
   if (it == entries_.end()) {
-    it = entries_.emplace(key, Entry{}).first;
-    start(key, it->second);
+    it = entries_.emplace(std::string(uri), Entry{}).first;
+    start(it->first, it->second);
   }
+  if (!it->second.same_as.empty()) {
+    const auto followed = entries_.find(it->second.same_as);
+    if (followed == entries_.end()) {
+      // The entry it followed went: it starts over, as a new one.
+      entries_.erase(it);
+      return get(textures, uri, pixels);
+    }
+    it = followed;
+  }
+  const std::string& key = it->first;
   Entry& entry = it->second;
   entry.last_asked = frame_;
   const bool drawn = pixels.x > 0 && pixels.y > 0;
@@ -247,7 +269,9 @@ void Pictures::fail(Entry& entry) {
 
 void Pictures::take(TextureStore& textures, const std::string& key, Entry& entry, Outcome& outcome) {
   entry.loading = false;
-  if (auto* picture = std::get_if<DecodedPicture>(&outcome)) {
+  if (auto* resolved = std::get_if<Resolved>(&outcome)) {
+    take_resolved(key, entry, std::move(resolved->path));
+  } else if (auto* picture = std::get_if<DecodedPicture>(&outcome)) {
     entry.texture = textures.create(picture->rgba.data(), picture->width, picture->height);
     entry.held = bytes_of(picture->width, picture->height);
     held_ += entry.held;
@@ -330,6 +354,7 @@ void Pictures::release_textures(TextureStore& textures) {
     }
   }
   entries_.clear();
+  owners_.clear();
   held_ = 0;
   for (ImTextureID texture : retired_) textures.destroy(texture);
   retired_.clear();

@@ -91,14 +91,15 @@ class Pictures {
     std::map<Side, ImTextureID> rasters;
     std::vector<Side> raster_order;  // oldest first
   };
-  // One per file (or registered URI), whatever URIs name it.
+  // One per URI; one that names the file of another follows that one.
   struct Entry {
     PictureState state = PictureState::Loading;
     bool loading = false;           // a job for it is on the workers
     ImTextureID texture = nullptr;  // raster pictures
     ImVec2 size{0, 0};
     std::unique_ptr<Svg> svg;
-    std::string file;              // of a "file://" URI
+    std::string file;              // of a "file://" URI, resolved
+    std::string same_as;           // the key of the entry that loads its file
     std::size_t held = 0;          // bytes of its textures
     std::uint64_t last_drawn = 0;  // frame
     std::uint64_t last_asked = 0;  // frame, drawn or looked at
@@ -106,6 +107,9 @@ class Pictures {
     std::shared_ptr<std::atomic<bool>> cancel;  // of its rasteriser run
   };
   struct Failure {};
+  struct Resolved {
+    std::string path;
+  };
   struct SvgFile {};  // the file holds a drawing: its size is asked next
   struct SvgSize {
     double width, height;
@@ -114,16 +118,17 @@ class Pictures {
     Side side;
     DecodedPicture picture;
   };
-  using Outcome = std::variant<Failure, DecodedPicture, SvgFile, SvgSize, SvgRaster>;
+  using Outcome = std::variant<Failure, Resolved, DecodedPicture, SvgFile, SvgSize, SvgRaster>;
   struct Result {
     std::string key;
     std::uint64_t job;
     Outcome outcome;
   };
 
-  const std::string& key_for(std::string_view uri);
   void start(const std::string& key, Entry& entry);
   void start_file(const std::string& key, Entry& entry);
+  void read_file(const std::string& key, Entry& entry);
+  void take_resolved(const std::string& key, Entry& entry, std::string path);
   void submit(WorkerPool& pool, const std::string& key, Entry& entry, std::function<Outcome()> work);
   void submit_svg(const std::string& key, Entry& entry, std::function<Outcome(const std::atomic<bool>&)> work);
   PictureView draw_svg(TextureStore& textures, const std::string& key, Entry& entry, ImVec2 pixels);
@@ -138,7 +143,7 @@ class Pictures {
   static void set_drawing(Entry& entry, std::span<const unsigned char> bytes);
 
   std::map<std::string, std::span<const unsigned char>, std::less<>> registry_;
-  std::map<std::string, std::string, std::less<>> keys_;  // URI -> its entry's key
+  std::map<std::string, std::string, std::less<>> owners_;  // resolved file -> the key of the entry loading it
   std::map<std::string, Entry, std::less<>> entries_;
   std::size_t budget_;
   std::size_t held_ = 0;

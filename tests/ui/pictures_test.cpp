@@ -1,6 +1,7 @@
 #include "ui/pictures.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -541,6 +542,38 @@ TEST(Pictures, AFileIsLoadedOnceHoweverItsPathIsSpelled) {
     EXPECT_EQ(view.size, ImVec2(3, 2));
   }
   EXPECT_EQ(textures.made.size(), 1u);
+  pictures.release_textures(textures);
+}
+
+// A path is resolved on a worker, never in the frame (a hung mount would stop
+// it there). Seen through /proc/thread-self/cwd, a path names a file only in
+// a thread whose working folder holds it: here the drawing thread's, which
+// the workers do not share.
+TEST(Pictures, PathsAreResolvedOffTheDrawingThread) {
+  TempDir dir;
+  dir.write("drawing-thread/a.png", encode(PictureFormat::Png));
+  std::filesystem::create_directories(dir.path() / "workers");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path() / "workers");
+  Pictures pictures;  // its workers keep the process's working folder
+  test::RecordingTextures textures;
+  PictureState state = PictureState::Loading;
+  int unshare_error = 0;
+  std::thread drawing([&] {
+    if (::unshare(CLONE_FS) != 0) {
+      unshare_error = errno;
+      return;
+    }
+    std::filesystem::current_path(dir.path() / "drawing-thread");
+    draw_until_settled(pictures, textures, {"file:///proc/thread-self/cwd/a.png"});
+    state = pictures.get(textures, "file:///proc/thread-self/cwd/a.png", {0, 0}).state;
+  });
+  drawing.join();
+  std::filesystem::current_path(before);
+  // Some sandboxes forbid a thread a working folder of its own.
+  if (unshare_error != 0) GTEST_SKIP() << "no working folder of its own: " << std::strerror(unshare_error);
+  EXPECT_EQ(state, PictureState::Failed);
+  EXPECT_TRUE(textures.made.empty());
   pictures.release_textures(textures);
 }
 
