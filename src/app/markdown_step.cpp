@@ -88,9 +88,9 @@ void take_results(App& app, MarkdownStep& step, ui::Context& ctx) {
     if (r.revision > step.reported_revision) {
       app.status = StatusMessage{StatusMessage::TablesTooLarge, {}};
     } else {
-      // A command's report about this text shows first; the note follows.
+      // A command's report about this text is read first; the note follows.
       step.held_note = r.revision;
-      ctx.request_repaint();
+      ctx.request_repaint_after(step.reported_at + MarkdownStep::kReportStands - ctx.time());
     }
   }
   // What the changes replaced is freed on the worker, not in the frame.
@@ -104,11 +104,17 @@ void markdown_step(App& app, MarkdownStep& step, ui::Context& ctx) {
   MarkdownWorker& worker = *step.worker;
   if (app.status != step.status_seen) {
     step.reported_revision = app.document.revision();
+    step.reported_at = ctx.time();
+    if (step.held_note != 0) ctx.request_repaint_after(MarkdownStep::kReportStands);
   } else if (step.held_note != 0 && step.held_note == app.document.revision()) {
-    // The report has had a frame of its own; an edit since gets the note
-    // with its parse.
-    app.status = StatusMessage{StatusMessage::TablesTooLarge, {}};
-    step.held_note = 0;
+    // Once the report has stood long enough to be read; an edit since gets
+    // the note with its parse.
+    if (const double left = step.reported_at + MarkdownStep::kReportStands - ctx.time(); left > 0) {
+      ctx.request_repaint_after(left);
+    } else {
+      app.status = StatusMessage{StatusMessage::TablesTooLarge, {}};
+      step.held_note = 0;
+    }
   }
   if (const MarkdownWorker::TextRequest request = worker.take_text_request(); request.needed) {
     // A copy let go waits for the next change, handed over whole with the

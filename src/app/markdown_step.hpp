@@ -34,14 +34,17 @@ struct MarkdownStep {
   // draws the model it has; infinity waits until the parse is done (tests).
   double wait_seconds = 0.004;
   // The status as the last step left it, and the revision that was current
-  // when a command was last seen to have reported: the parses up to it hold
-  // their note about large tables back until that report has been shown.
+  // when a command was last seen to have reported, and the time then: the
+  // parses up to it hold their note about large tables back until that
+  // report has stood a while.
   StatusMessage status_seen;
   std::uint64_t reported_revision = 0;
+  double reported_at = 0;
   // The revision whose tables were newly found over the limit while its
-  // command's report stood (0: none): the note shows in a later frame, or
-  // with the parse of the next edit.
+  // command's report stood (0: none): the note shows once the report has
+  // stood `kReportStands` seconds, or with the parse of the next edit.
   std::uint64_t held_note = 0;
+  static constexpr double kReportStands = 2.0;
 };
 
 // Waits at most `step.wait_seconds`, and only when the worker was idle.

@@ -19,7 +19,7 @@ void show_folder_of(App& app, const std::filesystem::path& file) {
   if (!file.has_parent_path()) return;
   if (app.folder != file.parent_path()) {
     app.folder = file.parent_path();
-    app.file_tree.clear();
+    app.dropped_file_trees.push_back(std::exchange(app.file_tree, {}));
     ++app.file_tree_wanted;
   } else if (app.file_tree_listed != app.file_tree_wanted) {
     ++app.file_tree_wanted;  // the scan under way may have passed the file by

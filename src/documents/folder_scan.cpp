@@ -171,8 +171,4 @@ void add_to_listing(std::vector<FileNode>& nodes, const fs::path& file) {
   nodes.insert(last, FileNode{std::move(name), file, {}, false});
 }
 
-std::vector<FileNode> clone_file_nodes(const std::vector<FileNode>& nodes) {
-  return nodes;  // FileNode holds only values: a copy is deep
-}
-
 }  // namespace ondrel

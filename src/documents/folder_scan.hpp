@@ -31,6 +31,4 @@ std::vector<FileNode> scan_folder(const std::filesystem::path& folder, std::size
 // have put it, unless it is there already or a scan would leave it out.
 void add_to_listing(std::vector<FileNode>& nodes, const std::filesystem::path& file);
 
-std::vector<FileNode> clone_file_nodes(const std::vector<FileNode>& nodes);
-
 }  // namespace ondrel

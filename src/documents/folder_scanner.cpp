@@ -1,17 +1,16 @@
 #include "documents/folder_scanner.hpp"
 
-#include <condition_variable>
 #include <mutex>
 #include <stop_token>
 #include <utility>
 
 #include "documents/folder_scan.hpp"
+#include "documents/worker_thread.hpp"
 
 namespace ondrel {
 
-struct FolderScanner::Shared {
-  std::mutex mutex;
-  std::condition_variable changed;  // both ways: work for the thread, listings for the owner
+// `running`: the request being listed.
+struct FolderScanner::Shared : WorkerState {
   std::function<void()> wake;
   struct Job {
     std::uint64_t request = 0;
@@ -19,11 +18,9 @@ struct FolderScanner::Shared {
   };
   std::optional<Job> pending;
   std::stop_source running_stop;  // of the scan under way
-  std::uint64_t running = 0;      // request being listed, 0: none
   std::optional<Listing> finished;
   std::uint64_t last_finished = 0;  // the request finished last, taken or not
   std::vector<std::vector<FileNode>> spent;
-  bool stopping = false;
 };
 
 FolderScanner::FolderScanner(std::function<void()> wake) : shared_(std::make_shared<Shared>()) {
@@ -31,22 +28,12 @@ FolderScanner::FolderScanner(std::function<void()> wake) : shared_(std::make_sha
   thread_ = std::thread(run, shared_);
 }
 
+// A folder on a slow or stuck disk may keep the scan in one call for long.
 FolderScanner::~FolderScanner() {
-  bool idle = false;
-  {
-    std::lock_guard lock(shared_->mutex);
-    shared_->stopping = true;
+  stop_worker(thread_, *shared_, [&] {
     shared_->pending.reset();
     shared_->running_stop.request_stop();
-    idle = shared_->running == 0;
-  }
-  shared_->changed.notify_all();
-  // A folder on a slow or stuck disk may keep the scan in one call for long.
-  if (idle) {
-    thread_.join();
-  } else {
-    thread_.detach();
-  }
+  });
 }
 
 void FolderScanner::start(std::uint64_t request, std::optional<std::filesystem::path> folder) {
@@ -72,13 +59,7 @@ std::optional<FolderScanner::Listing> FolderScanner::take() {
 }
 
 void FolderScanner::wait_for(std::uint64_t request, std::chrono::nanoseconds limit) {
-  std::unique_lock lock(shared_->mutex);
-  const auto done = [&] { return shared_->last_finished >= request; };
-  if (limit == std::chrono::nanoseconds::max()) {
-    shared_->changed.wait(lock, done);
-  } else {
-    shared_->changed.wait_for(lock, limit, done);
-  }
+  wait_until_done(*shared_, limit, [&] { return shared_->last_finished >= request; });
 }
 
 void FolderScanner::discard(std::vector<FileNode> tree) {
@@ -127,6 +108,8 @@ void FolderScanner::run(std::shared_ptr<Shared> shared) {
 }
 
 void folder_scan_step(App& app, FolderScanner& scanner) {
+  for (std::vector<FileNode>& tree : app.dropped_file_trees) scanner.discard(std::move(tree));
+  app.dropped_file_trees.clear();
   if (app.file_tree_wanted != scanner.started()) {
     scanner.start(app.file_tree_wanted, app.folder);
     scanner.wait_for(app.file_tree_wanted, scanner.step_wait);

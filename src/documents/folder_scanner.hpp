@@ -60,7 +60,8 @@ class FolderScanner {
 
 // The frame's folder step: starts a scan of `app.folder` when a command asked
 // for one (`App::file_tree_wanted`), and puts the listing that answers the
-// latest request into `app.file_tree`.
+// latest request into `app.file_tree`; the trees in `app.dropped_file_trees`
+// go to `discard`.
 void folder_scan_step(App& app, FolderScanner& scanner);
 
 }  // namespace ondrel

@@ -8,13 +8,13 @@
 
 #include "text/changed_middle.hpp"
 #include "documents/text_edits.hpp"
+#include "documents/worker_thread.hpp"
 #include "platform/platform.hpp"
 
 namespace ondrel {
 
-struct MarkdownWorker::Shared {
-  std::mutex mutex;
-  std::condition_variable changed;  // both ways: work for the thread, results for the owner
+// `running`: the revision being parsed.
+struct MarkdownWorker::Shared : WorkerState {
   std::function<void()> wake;
   // What waits: a whole text (or none, the thread's own), then edits.
   struct Job {
@@ -26,14 +26,12 @@ struct MarkdownWorker::Shared {
   std::chrono::milliseconds let_go_after{0};
   std::optional<Job> pending;
   TextRequest text_request;
-  std::uint64_t running = 0;   // revision being parsed, 0: none
   std::uint64_t finished = 0;  // the latest revision parsed, taken or not
   std::vector<Result> results;
   std::vector<Result> spent;
   std::optional<std::string> failure;
   bool start_over = false;
   bool preview = true;
-  bool stopping = false;
 };
 
 MarkdownWorker::MarkdownWorker(std::function<void()> wake, std::chrono::milliseconds let_go_after)
@@ -43,21 +41,9 @@ MarkdownWorker::MarkdownWorker(std::function<void()> wake, std::chrono::millisec
   thread_ = std::thread(run, shared_);
 }
 
+// A parse of a long text may take a second; the window need not wait for it.
 MarkdownWorker::~MarkdownWorker() {
-  bool idle = false;
-  {
-    std::lock_guard lock(shared_->mutex);
-    shared_->stopping = true;
-    shared_->pending.reset();
-    idle = shared_->running == 0;
-  }
-  shared_->changed.notify_all();
-  // A parse of a long text may take a second; the window need not wait for it.
-  if (idle) {
-    thread_.join();
-  } else {
-    thread_.detach();
-  }
+  stop_worker(thread_, *shared_, [&] { shared_->pending.reset(); });
 }
 
 void MarkdownWorker::submit(std::uint64_t revision, std::shared_ptr<const std::string> text,
@@ -93,13 +79,8 @@ bool MarkdownWorker::busy() const {
 }
 
 bool MarkdownWorker::wait_for(std::uint64_t revision, std::chrono::nanoseconds timeout) {
-  std::unique_lock lock(shared_->mutex);
-  const auto done = [&] { return shared_->failure.has_value() || shared_->finished >= revision; };
-  if (timeout == std::chrono::nanoseconds::max()) {
-    shared_->changed.wait(lock, done);
-    return true;
-  }
-  return shared_->changed.wait_for(lock, timeout, done);
+  return wait_until_done(*shared_, timeout,
+                         [&] { return shared_->failure.has_value() || shared_->finished >= revision; });
 }
 
 std::vector<MarkdownWorker::Result> MarkdownWorker::take() {

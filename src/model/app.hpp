@@ -167,6 +167,9 @@ struct App {
   // listing of request `file_tree_listed`.
   std::uint64_t file_tree_wanted = 0;
   std::uint64_t file_tree_listed = 0;
+  // Trees no longer shown, freed on the folder scan's thread: a large one
+  // takes long to free.
+  std::vector<std::vector<FileNode>> dropped_file_trees;
   std::set<std::filesystem::path> expanded_folders;
   StatusMessage status;
   std::vector<Block> preview_blocks;

@@ -1,6 +1,7 @@
 #include "panels/file_panel.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/platform.hpp"
 #include "ui/layout.hpp"
@@ -147,12 +148,6 @@ class TreeRows {
 
 }  // namespace
 
-void draw_tree(ui::Context& ctx, const Palette& palette, const std::vector<FileNode>& nodes,
-               std::set<fs::path>& expanded, const std::optional<fs::path>& current,
-               std::optional<fs::path>& clicked, int depth) {
-  TreeRows(ctx, palette, expanded, current, clicked).rows(nodes, depth);
-}
-
 void file_tree_body(ui::Context& ctx, App& app) {
   const std::optional<fs::path> current = app.current_file;
   std::optional<fs::path> clicked;
@@ -161,7 +156,7 @@ void file_tree_body(ui::Context& ctx, App& app) {
   column.center_cross = false;
   column.spacing = {-1, 0};  // rows stand directly under each other
   ui::begin_region(ctx, column);
-  draw_tree(ctx, app.palette, app.file_tree, app.expanded_folders, current, clicked, 0);
+  TreeRows(ctx, app.palette, app.expanded_folders, current, clicked).rows(app.file_tree, 0);
   ui::end_region(ctx);
   // Only once the rows are drawn: opening a file may replace the tree.
   if (clicked) {
@@ -198,7 +193,7 @@ void file_panel_header(ui::Context& ctx, App& app) {
       app.status = StatusMessage{StatusMessage::OpenFailed, answer.error().text};
     } else if (const std::optional<fs::path>& chosen = answer.value()) {
       app.folder = *chosen;
-      app.file_tree.clear();
+      app.dropped_file_trees.push_back(std::exchange(app.file_tree, {}));
       ++app.file_tree_wanted;
       app.expanded_folders.clear();
       app.status = StatusMessage{StatusMessage::LoadedFolder, shown_path(*chosen)};

@@ -78,28 +78,82 @@ struct Measured {
   int last_frame = 0;  // drawn last
 };
 
+// One measurement per grid, kept while the grid is out of sight: a table
+// scrolled back into view is not measured whole again because others were
+// drawn meanwhile.
 class MeasuredGrids {
  public:
-  Measured* find(std::uint64_t key, int frame) {
+  Measured* find(ImGuiID id, std::uint64_t key, int frame) {
     const auto it = grids_.find(key);
     if (it == grids_.end()) return nullptr;
-    it->second.last_frame = frame;
-    return &it->second;
+    it->second.measured.last_frame = frame;
+    claim(id, key, it->second);
+    return &it->second.measured;
   }
 
-  void store(std::uint64_t key, Measured measured) {
-    // Only grids drawn in this frame or the last stay: a large table edited
-    // key by key would leave one of them per key.
-    const int oldest = measured.last_frame - 1;
-    std::erase_if(grids_, [&](const auto& entry) { return entry.second.last_frame < oldest; });
-    grids_.insert_or_assign(key, std::move(measured));
+  void store(ImGuiID id, std::uint64_t key, Measured measured) {
+    forget(key);
+    Kept& kept = grids_[key];
+    kept.measured = std::move(measured);
+    claim(id, key, kept);
+    floats_ += size_of(kept.measured);
+    trim(kept.measured.last_frame);
   }
 
-  void forget(std::uint64_t key) { grids_.erase(key); }
+  void forget(std::uint64_t key) {
+    const auto it = grids_.find(key);
+    if (it == grids_.end()) return;
+    if (const auto owner = keys_.find(it->second.owner); owner != keys_.end() && owner->second == key) {
+      keys_.erase(owner);
+    }
+    floats_ -= size_of(it->second.measured);
+    grids_.erase(it);
+  }
 
  private:
+  struct Kept {
+    Measured measured;
+    ImGuiID owner = 0;  // the grid that drew it last
+  };
+
+  static std::size_t size_of(const Measured& m) { return m.widths.size() + m.heights.size(); }
+
+  // A grid under a new key replaces its old measurement: a large table
+  // edited key by key keeps one.
+  void claim(ImGuiID id, std::uint64_t key, Kept& kept) {
+    if (kept.owner != id) {
+      if (const auto old = keys_.find(kept.owner); old != keys_.end() && old->second == key) keys_.erase(old);
+      kept.owner = id;
+    }
+    const auto [it, added] = keys_.try_emplace(id, key);
+    if (added || it->second == key) return;
+    const std::uint64_t old_key = it->second;
+    it->second = key;
+    if (const auto old = grids_.find(old_key); old != grids_.end() && old->second.owner == id) {
+      floats_ -= size_of(old->second.measured);
+      grids_.erase(old);
+    }
+  }
+
+  // Grids gone from the document leave theirs behind: past a bound the ones
+  // drawn longest ago go, never one drawn in this frame.
+  void trim(int frame) {
+    while (grids_.size() > kMaxGrids || floats_ > kMaxFloats) {
+      auto oldest = grids_.end();
+      for (auto it = grids_.begin(); it != grids_.end(); ++it) {
+        if (oldest == grids_.end() || it->second.measured.last_frame < oldest->second.measured.last_frame) oldest = it;
+      }
+      if (oldest->second.measured.last_frame >= frame) return;
+      forget(oldest->first);
+    }
+  }
+
+  static constexpr std::size_t kMaxGrids = 256;
+  static constexpr std::size_t kMaxFloats = std::size_t{4} << 20;
   // By key, not by id: a table that moves to another block keeps them.
-  std::unordered_map<std::uint64_t, Measured> grids_;
+  std::unordered_map<std::uint64_t, Kept> grids_;
+  std::unordered_map<ImGuiID, std::uint64_t> keys_;  // each grid's last key
+  std::size_t floats_ = 0;
 };
 
 // A grid being drawn: what it measures and where its cursor is, in this
@@ -216,7 +270,7 @@ const std::vector<float>& keep_measures(Context& ctx, OpenGrid& g) {
   }
   // Measured with stand-in glyphs, a grid takes other sizes once they are baked.
   if (g.key != 0 && static_cast<std::size_t>(g.rows) == g.all_rows && !ctx.fonts().needs_rebuild()) {
-    all.measured.store(g.key, {g.next_widths, std::move(g.heights), ctx.frame_count()});
+    all.measured.store(g.id, g.key, {g.next_widths, std::move(g.heights), ctx.frame_count()});
     g.heights.clear();
   }
   return g.next_widths;
@@ -252,7 +306,7 @@ GridCells begin_grid(Context& ctx, ImGuiID id, std::uint64_t content_key, std::s
   OpenGrid& g = current(ctx);
   g.key = measure_key(ctx, content_key, rows);
   g.all_rows = rows;
-  Measured* measured = all.measured.find(g.key, ctx.frame_count());
+  Measured* measured = all.measured.find(id, g.key, ctx.frame_count());
   if (measured == nullptr || measured->heights.size() != rows) return {0, rows};
   g.measured = measured;
   // Should its cells change, the next measuring starts from these widths.

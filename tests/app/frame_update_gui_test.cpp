@@ -173,8 +173,9 @@ TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
 
 // The note about large tables waits for the report of the command that
 // brought the text, whether its parse ends in the command's frame or a later
-// one: the report shows in the command's frame, the note in a later one, or
-// with the parse of an edit made before that.
+// one: the report shows from the command's frame for a while (frames that
+// come sooner keep it), then the note, or with the parse of an edit made
+// before that.
 TEST(FrameUpdate, TheTableNoteFollowsACommandsReport) {
   test::TempDir dir;
   std::optional<std::filesystem::path> answer;
@@ -187,6 +188,20 @@ TEST(FrameUpdate, TheTableNoteFollowsACommandsReport) {
   const StatusMessage note{StatusMessage::TablesTooLarge, ""};
   answer = dir.write("a.md", too_large_table());
   dir.write("b.md", too_large_table());
+  // The report stands through a frame at once and one just before its time
+  // is up; then, with no input, the frames asked for bring the note.
+  const auto report_is_read = [&](const char* name) {
+    SCOPED_TRACE(name);
+    f.frame();
+    EXPECT_EQ(f.app.status, opened(name));
+    f.frame(static_cast<float>(MarkdownStep::kReportStands) - 0.1f);
+    EXPECT_EQ(f.app.status, opened(name));
+    for (int i = 0; i < 4 && f.app.status != note; ++i) {
+      ASSERT_TRUE(f.ctx.next_timed_repaint()) << "the note asks for its frame";
+      f.frame(static_cast<float>(*f.ctx.next_timed_repaint()) + 0.001f);  // a frame's time is a float
+    }
+    EXPECT_EQ(f.app.status, note);
+  };
   const auto start_short = [&] {
     f.markdown.wait_seconds = std::numeric_limits<double>::infinity();
     replace_document(f.app, "short");
@@ -198,9 +213,7 @@ TEST(FrameUpdate, TheTableNoteFollowsACommandsReport) {
   f.frame();
   EXPECT_EQ(f.app.status, opened("a.md"));
   EXPECT_TRUE(f.app.tables_over_limit);
-  EXPECT_TRUE(f.ctx.repaint_requested()) << "the note asks for its frame";
-  f.frame();
-  EXPECT_EQ(f.app.status, note);
+  report_is_read("a.md");
 
   start_short();
   ImVec2 row{-1000, -1000};
@@ -210,10 +223,8 @@ TEST(FrameUpdate, TheTableNoteFollowsACommandsReport) {
   f.click(row);  // opened after the frame's parse: parsed in the next frame
   EXPECT_EQ(f.app.status, opened("b.md"));
   f.frame();
-  EXPECT_EQ(f.app.status, opened("b.md"));
   EXPECT_TRUE(f.app.tables_over_limit);
-  f.frame();
-  EXPECT_EQ(f.app.status, note);
+  report_is_read("b.md");
 
   start_short();
   f.markdown.wait_seconds = 0;  // parsed in this frame or a later one
@@ -221,9 +232,8 @@ TEST(FrameUpdate, TheTableNoteFollowsACommandsReport) {
   f.frame();
   EXPECT_EQ(f.app.status, opened("a.md"));
   f.markdown.worker->wait_for(f.app.document.revision(), std::chrono::nanoseconds::max());
-  for (int i = 0; i < 2; ++i) f.frame();
+  report_is_read("a.md");
   EXPECT_TRUE(f.app.tables_over_limit);
-  EXPECT_EQ(f.app.status, note);
 
   start_short();
   f.press_ctrl(GLFW_KEY_O);

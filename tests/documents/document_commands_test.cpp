@@ -337,12 +337,15 @@ TEST_F(DocumentCommands, SavingIntoTheShownFolderListsTheFileWithoutScanning) {
   app.current_file = dir.path() / "d.md";
   save_document(app);
   EXPECT_EQ(app.file_tree_wanted, wanted + 2);
-  // Another folder is listed anew.
+  // Another folder is listed anew; the old tree is left for the scanner to free.
   list_folder();
+  const std::size_t shown = app.file_tree.size();
   app.current_file = dir.path() / "notes" / "m.md";
   save_document(app);
   EXPECT_EQ(app.folder, dir.path() / "notes");
   EXPECT_TRUE(app.file_tree.empty());
+  ASSERT_EQ(app.dropped_file_trees.size(), 1u);
+  EXPECT_EQ(app.dropped_file_trees[0].size(), shown);
   EXPECT_EQ(app.file_tree_wanted, wanted + 3);
 }
 

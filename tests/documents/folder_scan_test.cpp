@@ -181,15 +181,5 @@ TEST(FolderScan, DeepTreesScanToTheBottom) {
   EXPECT_EQ(nodes[0].name, "bottom.md");
 }
 
-TEST(FolderScan, CloneIsDeepAndEqual) {
-  test::TempDir dir;
-  dir.write("n/a.md", "");
-  const auto tree = scan_folder(dir.path());
-  auto copy = clone_file_nodes(tree);
-  EXPECT_EQ(copy, tree);
-  copy[0].children[0].name = "changed";
-  EXPECT_EQ(tree[0].children[0].name, "a.md");
-}
-
 }  // namespace
 }  // namespace ondrel

@@ -63,9 +63,11 @@ TEST(FolderScanner, TheStepAnswersTheLatestRequest) {
   ++app.file_tree_wanted;  // asked before the first listing was taken
   folder_scan_step(app, scanner);
   scanner.wait_for(app.file_tree_wanted, kForever);
+  app.dropped_file_trees.push_back({FileNode{"old.md", dir.path() / "old.md"}});
   folder_scan_step(app, scanner);
   EXPECT_EQ(names(app.file_tree), std::vector<std::string>{"two.md"});
   EXPECT_EQ(app.file_tree_listed, app.file_tree_wanted);
+  EXPECT_TRUE(app.dropped_file_trees.empty());  // handed to the scanner's thread
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ TEST_F(FilePanel, RefreshShowsNewFilesAndKeepsFoldersOpenChoosingClosesThem) {
 }
 
 // The scan runs beside the frames: the frame that asks for it says the folder
-// is being read, and a later one shows the tree.
+// is being read, and a later one shows the tree. The tree let go for another
+// folder is handed to the scanner's thread to free.
 TEST_F(FilePanel, AChosenFolderIsReadBesideTheFrames) {
   dir.write("a.md", "");
   chosen = dir.path();
@@ -197,6 +198,14 @@ TEST_F(FilePanel, AChosenFolderIsReadBesideTheFrames) {
   f.frame();
   EXPECT_TRUE(shows("a.md"));
   EXPECT_FALSE(shows("Reading the folder"));
+
+  chosen = dir.path() / "other";
+  fs::create_directory(*chosen);
+  f.click(choose_button());
+  ASSERT_EQ(f.app.dropped_file_trees.size(), 1u);
+  EXPECT_EQ(f.app.dropped_file_trees[0].size(), 1u);
+  f.frame();
+  EXPECT_TRUE(f.app.dropped_file_trees.empty());
 }
 
 // Only the rows in sight are laid out; the rest only take their room, so

@@ -223,5 +223,25 @@ TEST(Grid, AKeyedGridIsMeasuredAnewWhenItsCellsChange) {
   EXPECT_EQ(seen.size.x, settled_width);
 }
 
+// A grid out of sight keeps its measurement while others are drawn and
+// edited; a grid drawn under a new key gives up its old one.
+TEST(Grid, AKeyedGridKeepsItsMeasurementWhileOthersAreDrawn) {
+  test::Headless h({1180, 780});
+  LargeGrid large, small;
+  const ImVec2 origin{-50, -3000};
+  const auto frame = [&](ImGuiID id, std::uint64_t key, LargeGrid& grid) {
+    h.frame([&] { grid.draw(h.ctx, id, key, origin); });
+  };
+  frame(1, 77, large);
+  const std::size_t whole = large.cells.size();
+  for (std::uint64_t key = 100; key < 110; ++key) frame(2, key, small);
+  frame(1, 77, large);
+  EXPECT_LT(large.cells.size(), whole / 4) << "measured whole again after other grids were drawn";
+
+  frame(1, 78, large);
+  frame(1, 77, large);
+  EXPECT_EQ(large.cells.size(), whole) << "the measurement under the old key stayed";
+}
+
 }  // namespace
 }  // namespace ui
