@@ -16,8 +16,11 @@
 #include <string_view>
 
 #include "platform/file_chooser_protocol.hpp"
+#include "platform/helper_io.hpp"
 
 namespace {
+
+using ondrel::platform::write_all;
 
 namespace chooser = ondrel::platform::chooser;
 
@@ -44,19 +47,6 @@ void realize_focus(GtkWindow* window, GtkWidget* widget, gpointer) {
   if (widget != nullptr && !gtk_widget_get_realized(widget) && gtk_widget_get_realized(GTK_WIDGET(window))) {
     gtk_widget_realize(widget);
   }
-}
-
-bool write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // A sign of life for the program, which gives up on a chooser that stops.

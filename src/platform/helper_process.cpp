@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,15 +22,58 @@ using Clock = std::chrono::steady_clock;
 // How often a wait looks at `cancel`.
 constexpr std::chrono::milliseconds kCancelSlice{10};
 
-// Set from here rather than by the helper itself, so that no helper can
-// forget them; the child has only begun to load when they take hold.
-bool limit(pid_t pid, const HelperLimits& limits) {
+// What the child sets for itself between fork and exec, worked out before
+// the fork: after it, in a program of many threads, only calls safe in a
+// signal handler may run.
+struct ChildSetup {
+  const char* program;
+  char* const* argv;
+  int null_fd, output_fd, extra_fd, status_fd;
+  bool limited;
+  rlimit processor, memory, no_core;
+};
+
+ChildSetup limits_of(const HelperLimits& limits) {
   const auto cpu = static_cast<rlim_t>(std::max<std::chrono::seconds::rep>(1, limits.cpu.count()));
-  const rlimit processor{cpu, cpu};
-  const rlimit memory{static_cast<rlim_t>(limits.address_space), static_cast<rlim_t>(limits.address_space)};
-  const rlimit no_core{0, 0};
-  return ::prlimit(pid, RLIMIT_CPU, &processor, nullptr) == 0 && ::prlimit(pid, RLIMIT_AS, &memory, nullptr) == 0 &&
-         ::prlimit(pid, RLIMIT_CORE, &no_core, nullptr) == 0;
+  const auto bytes = static_cast<rlim_t>(limits.address_space);
+  ChildSetup setup{};
+  setup.limited = true;
+  // SIGXCPU at the soft limit tells the processor-time limit from any other
+  // end; a helper that ignores it is killed a second later.
+  setup.processor = {cpu, cpu + 1};
+  setup.memory = {bytes, bytes};
+  setup.no_core = {0, 0};
+  return setup;
+}
+
+// `from` as descriptor `to`, open across the exec even when it already is `to`.
+bool move_descriptor(int from, int to) {
+  if (from == to) return ::fcntl(to, F_SETFD, 0) == 0;
+  return ::dup2(from, to) == to;
+}
+
+// In the child: the limits hold before the helper's first instruction, so
+// no helper can forget them nor outrun them.
+[[noreturn]] void become_helper(const ChildSetup& setup) {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+    ::sigaction(signal_number, &default_action, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  const bool ready =
+      ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0 &&
+      (!setup.limited ||
+       (::setrlimit(RLIMIT_CPU, &setup.processor) == 0 && ::setrlimit(RLIMIT_AS, &setup.memory) == 0 &&
+        ::setrlimit(RLIMIT_CORE, &setup.no_core) == 0)) &&
+      move_descriptor(setup.null_fd, STDIN_FILENO) && move_descriptor(setup.output_fd, STDOUT_FILENO) &&
+      (setup.extra_fd < 0 || move_descriptor(setup.extra_fd, STDERR_FILENO + 1)) &&
+      ::close_range(setup.extra_fd >= 0 ? STDERR_FILENO + 2 : STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0;
+  if (ready) ::execve(setup.program, setup.argv, environ);
+  const int error = errno;
+  // The parent learns why from the status pipe; nothing more can be done here.
+  [[maybe_unused]] const ssize_t written = ::write(setup.status_fd, &error, sizeof error);
+  ::_exit(127);
 }
 
 void kill_and_reap(pid_t pid) {
@@ -40,8 +82,11 @@ void kill_and_reap(pid_t pid) {
   }
 }
 
-bool stop_asked(Clock::time_point deadline, const std::atomic<bool>& cancel) {
-  return cancel.load() || Clock::now() >= deadline;
+// Why the wait is to stop now, if it is.
+std::optional<HelperEnd> stop_asked(Clock::time_point deadline, const std::atomic<bool>& cancel) {
+  if (cancel.load()) return HelperEnd::Cancelled;
+  if (Clock::now() >= deadline) return HelperEnd::ClockTime;
+  return std::nullopt;
 }
 
 int slice_until(Clock::time_point deadline) {
@@ -49,15 +94,15 @@ int slice_until(Clock::time_point deadline) {
   return static_cast<int>(std::clamp(left, std::chrono::milliseconds{0}, kCancelSlice).count());
 }
 
-// Everything the child writes until it closes its end; false when it wrote
-// more than `output` holds, the read failed, or the wait was cut short.
-bool read_output(int fd, HelperOutput& output, std::size_t capacity, Clock::time_point deadline,
-                 const std::atomic<bool>& cancel) {
+// Everything the child writes until it closes its end (none), or why the
+// reading stopped before.
+std::optional<HelperEnd> read_output(int fd, HelperOutput& output, std::size_t capacity, Clock::time_point deadline,
+                                     const std::atomic<bool>& cancel) {
   for (;;) {
-    if (stop_asked(deadline, cancel)) return false;
+    if (const auto stop = stop_asked(deadline, cancel)) return stop;
     pollfd ready{fd, POLLIN, 0};
     const int polled = ::poll(&ready, 1, slice_until(deadline));
-    if (polled < 0 && errno != EINTR) return false;
+    if (polled < 0 && errno != EINTR) return HelperEnd::OutputFailed;
     if (polled <= 0) continue;
     // One byte of room more than allowed tells an answer too long.
     std::uint8_t spill = 0;
@@ -66,28 +111,69 @@ bool read_output(int fd, HelperOutput& output, std::size_t capacity, Clock::time
     const ssize_t n = ::read(fd, into, room);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
+      return HelperEnd::OutputFailed;
     }
-    if (n == 0) return true;
-    if (into == &spill) return false;
+    if (n == 0) return std::nullopt;
+    if (into == &spill) return HelperEnd::TooMuchOutput;
     output.size += static_cast<std::size_t>(n);
   }
 }
 
-// The exit status once the child ended by itself; none when it was ended by
-// a signal or still ran when the wait was cut short (then it is killed).
-std::optional<int> wait_for_exit(pid_t pid, Clock::time_point deadline, const std::atomic<bool>& cancel) {
+HelperEnd end_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? HelperEnd::Answered : HelperEnd::ExitedBadly;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU ? HelperEnd::ProcessorTime : HelperEnd::Signalled;
+}
+
+// How the child ended by itself, or why it was killed.
+HelperEnd wait_for_exit(pid_t pid, Clock::time_point deadline, const std::atomic<bool>& cancel) {
   for (;;) {
     int status = 0;
     const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-    if (ended == pid) return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
-    if (ended < 0 && errno != EINTR) return std::nullopt;
-    if (stop_asked(deadline, cancel)) {
+    if (ended == pid) return end_of(status);
+    if (ended < 0 && errno != EINTR) return HelperEnd::Signalled;
+    if (const auto stop = stop_asked(deadline, cancel)) {
       kill_and_reap(pid);
-      return std::nullopt;
+      return *stop;
     }
     ::usleep(1000);
   }
+}
+
+Result<pid_t> start_program(const fs::path& program, const std::vector<std::string>& arguments, ChildSetup setup) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  setup.program = program.c_str();
+  setup.argv = argv.data();
+  setup.null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int status_pipe[2];
+  if (setup.null_fd < 0 || ::pipe2(status_pipe, O_CLOEXEC) != 0) {
+    const int error = errno;
+    if (setup.null_fd >= 0) ::close(setup.null_fd);
+    return IoError{std::strerror(error)};
+  }
+  setup.status_fd = status_pipe[1];
+  const pid_t pid = ::fork();
+  if (pid == 0) become_helper(setup);
+  const int fork_error = errno;
+  ::close(status_pipe[1]);
+  ::close(setup.null_fd);
+  if (pid < 0) {
+    ::close(status_pipe[0]);
+    return IoError{std::strerror(fork_error)};
+  }
+  // Closed by the exec, or carrying the reason it never came.
+  int child_error = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(status_pipe[0], &child_error, sizeof child_error);
+  } while (n < 0 && errno == EINTR);
+  ::close(status_pipe[0]);
+  if (n == 0) return pid;
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return IoError{std::strerror(n == sizeof child_error ? child_error : EIO)};
 }
 
 }  // namespace
@@ -95,31 +181,10 @@ std::optional<int> wait_for_exit(pid_t pid, Clock::time_point deadline, const st
 // The signals as the program changed them for itself are none of the child's.
 Result<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd,
                             int extra_fd) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
-  if (extra_fd >= 0) posix_spawn_file_actions_adddup2(&actions, extra_fd, STDERR_FILENO + 1);
-  posix_spawn_file_actions_addclosefrom_np(&actions, extra_fd >= 0 ? STDERR_FILENO + 2 : STDERR_FILENO + 1);
-  sigset_t signals;
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = 0;
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return IoError{std::strerror(error)};
-  return pid;
+  ChildSetup setup{};
+  setup.output_fd = output_fd;
+  setup.extra_fd = extra_fd;
+  return start_program(program, arguments, setup);
 }
 
 std::optional<fs::path> helper_program(std::string_view name) {
@@ -129,35 +194,33 @@ std::optional<fs::path> helper_program(std::string_view name) {
   return self.parent_path() / name;
 }
 
-std::optional<HelperOutput> run_helper(const fs::path& program, const std::vector<std::string>& arguments,
-                                       const HelperLimits& limits, const std::atomic<bool>& cancel) {
+HelperRun run_helper(const fs::path& program, const std::vector<std::string>& arguments, const HelperLimits& limits,
+                     const std::atomic<bool>& cancel) {
   const Clock::time_point deadline = Clock::now() + limits.wall;
   // Untouched pages of a large answer's room cost nothing.
   HelperOutput output{std::unique_ptr<std::uint8_t, FreeBytes>(
                           static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(1, limits.max_output)))),
                       0};
-  if (!output.bytes) return std::nullopt;
   int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::nullopt;
-  const Result<pid_t> pid = spawn_program(program, arguments, pipe_fds[1]);
+  if (!output.bytes || ::pipe2(pipe_fds, O_CLOEXEC) != 0) return {HelperEnd::NotStarted, std::nullopt};
+  ChildSetup setup = limits_of(limits);
+  setup.output_fd = pipe_fds[1];
+  setup.extra_fd = -1;
+  const Result<pid_t> pid = start_program(program, arguments, setup);
   ::close(pipe_fds[1]);  // so the reading ends when the child's end closes
   if (!pid) {
     ::close(pipe_fds[0]);
-    return std::nullopt;
+    return {HelperEnd::NotStarted, std::nullopt};
   }
-  if (!limit(pid.value(), limits)) {
-    ::close(pipe_fds[0]);
-    kill_and_reap(pid.value());
-    return std::nullopt;
-  }
-  const bool read = read_output(pipe_fds[0], output, limits.max_output, deadline, cancel);
+  const std::optional<HelperEnd> cut = read_output(pipe_fds[0], output, limits.max_output, deadline, cancel);
   ::close(pipe_fds[0]);
-  if (!read) {
+  if (cut) {
     kill_and_reap(pid.value());
-    return std::nullopt;
+    return {*cut, std::nullopt};
   }
-  if (wait_for_exit(pid.value(), deadline, cancel) != 0) return std::nullopt;
-  return output;
+  const HelperEnd end = wait_for_exit(pid.value(), deadline, cancel);
+  if (end != HelperEnd::Answered) return {end, std::nullopt};
+  return {end, std::move(output)};
 }
 
 }  // namespace ondrel::platform

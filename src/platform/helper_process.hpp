@@ -51,15 +51,32 @@ std::optional<fs::path> helper_program(std::string_view name);
 Result<pid_t> spawn_program(const fs::path& program, const std::vector<std::string>& arguments, int output_fd,
                             int extra_fd = -1);
 
+// Why a helper's run ended.
+enum class HelperEnd {
+  Answered,       // exited with status 0; its output is whole
+  NotStarted,     // could not be started
+  ExitedBadly,    // exited with another status (running out of memory ends most so)
+  Signalled,      // ended by a signal other than the processor-time limit's
+  ProcessorTime,  // ran past its processor time
+  TooMuchOutput,  // wrote more than allowed
+  OutputFailed,   // its output could not be read
+  ClockTime,      // still running at the wall-clock limit
+  Cancelled,      // still running when `cancel` became true
+};
+
+struct HelperRun {
+  HelperEnd end = HelperEnd::NotStarted;
+  std::optional<HelperOutput> output;  // when it answered
+};
+
 // Runs `program` with `arguments` (no shell, no search of PATH, standard
 // input from /dev/null, nothing of this process open in it but its standard
-// error) under `limits`, and gives what it wrote on standard output once it
-// exited with status 0. None when it could not start, exited otherwise, was
-// ended by a signal (the processor-time limit ends it so), ran out of its
-// memory, wrote more than allowed, or was still running at the wall-clock
-// limit or when `cancel` became true: then it is killed and reaped before
-// this returns, within a few milliseconds of `cancel`.
-std::optional<HelperOutput> run_helper(const fs::path& program, const std::vector<std::string>& arguments,
-                                       const HelperLimits& limits, const std::atomic<bool>& cancel);
+// error) under `limits`, set before its first instruction, and gives what it
+// wrote on standard output once it exited with status 0, else why it did
+// not answer. A helper still running at the wall-clock limit or when
+// `cancel` became true is killed and reaped before this returns, within a
+// few milliseconds of `cancel`.
+HelperRun run_helper(const fs::path& program, const std::vector<std::string>& arguments, const HelperLimits& limits,
+                     const std::atomic<bool>& cancel);
 
 }  // namespace ondrel::platform

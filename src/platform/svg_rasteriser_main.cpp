@@ -13,25 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/helper_io.hpp"
 #include "platform/svg_drawing.hpp"
 #include "platform/svg_rasteriser_protocol.hpp"
 
 namespace {
 
-namespace protocol = ondrel::platform::svg_rasteriser;
+using ondrel::platform::write_all;
 
-bool write_all(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+namespace protocol = ondrel::platform::svg_rasteriser;
 
 bool read_file(const char* path, std::string& bytes) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);

@@ -73,7 +73,7 @@ std::optional<ondrel::platform::HelperOutput> run_rasteriser(const SvgRasteriser
                                                              const std::atomic<bool>& cancel) {
   if (!rasteriser.program) return std::nullopt;
   const ondrel::platform::HelperLimits limits{rasteriser.cpu, rasteriser.address_space, rasteriser.wall, answer_bytes};
-  return ondrel::platform::run_helper(*rasteriser.program, arguments, limits, cancel);
+  return ondrel::platform::run_helper(*rasteriser.program, arguments, limits, cancel).output;
 }
 
 std::optional<double> parse_length(std::string_view text) {

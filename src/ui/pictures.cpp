@@ -44,7 +44,7 @@ Pictures::Outcome Pictures::decode(std::span<const unsigned char> bytes) {
 Pictures::Pictures(std::size_t budget, SvgRasteriser svg)
     : budget_(budget), svg_rasteriser_(std::move(svg)), pool_(kWorkers) {}
 
-Pictures::~Pictures() { stopping_ = true; }
+Pictures::~Pictures() { cancel_drawings(); }
 
 void Pictures::register_bytes(std::string uri, std::span<const unsigned char> bytes) {
   registry_.try_emplace(std::move(uri), bytes);
@@ -68,25 +68,12 @@ void Pictures::set_drawing(Entry& entry, std::span<const unsigned char> bytes) {
   entry.state = PictureState::Ready;
 }
 
-// A file is one entry however its path is spelled ("a/./b.png", "a//b.png",
-// a link to it); a path that does not resolve keeps its own and fails when read.
-const std::string& Pictures::key_for(std::string_view uri) {
-  if (auto known = keys_.find(uri); known != keys_.end()) return known->second;
-  std::string key(uri);
-  if (uri.starts_with(kFileScheme)) {
-    const std::filesystem::path path = file_path(uri);
-    std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
-    key = std::string(kFileScheme) + (ec ? path.lexically_normal() : resolved).string();
-  }
-  return keys_.emplace(std::string(uri), std::move(key)).first->second;
-}
-
 void Pictures::submit(WorkerPool& pool, const std::string& key, Entry& entry, std::function<Outcome()> work) {
   entry.loading = true;
+  entry.job = ++jobs_;
   ++in_flight_;
-  pool.submit([this, key, generation = generation_, work = std::move(work)]() mutable {
-    Result result{std::move(key), generation, work()};
+  pool.submit([this, key, job = entry.job, work = std::move(work)]() mutable {
+    Result result{std::move(key), job, work()};
     std::function<void()> wake;
     {
       std::lock_guard lock(results_mutex_);
@@ -103,11 +90,67 @@ void Pictures::submit(WorkerPool& pool, const std::string& key, Entry& entry, st
 // time, so that a few slow drawings hold up neither the photos nor the machine.
 void Pictures::submit_svg(const std::string& key, Entry& entry, std::function<Outcome(const std::atomic<bool>&)> work) {
   if (!svg_pool_) svg_pool_ = std::make_unique<WorkerPool>(1);
-  submit(*svg_pool_, key, entry, [this, work = std::move(work)] { return work(stopping_); });
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  entry.cancel = cancel;
+  // A job cancelled while it waited costs nothing.
+  submit(*svg_pool_, key, entry, [cancel, work = std::move(work)] {
+    if (cancel->load()) return Outcome{Failure{}};
+    return work(*cancel);
+  });
 }
 
+void Pictures::cancel_drawings() {
+  for (auto& [key, entry] : entries_) {
+    if (entry.cancel) entry.cancel->store(true);
+  }
+}
+
+// A drawing not asked for in the last frame (its document closed, or it went
+// out of view) is not worth a rasteriser run that would hold up the next
+// drawing: the run ends, and the drawing starts anew when it is asked again.
+void Pictures::drop_unasked_drawings() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& entry = it->second;
+    if (!entry.loading || !entry.cancel || entry.last_asked + 1 >= frame_) {
+      ++it;
+      continue;
+    }
+    entry.cancel->store(true);
+    entry.loading = false;
+    // Its size still unknown: the next ask starts over.
+    it = entry.state == PictureState::Loading ? entries_.erase(it) : std::next(it);
+  }
+}
+
+// The path is resolved on the worker: a path on a hung mount must not stop
+// the frame. A path that does not resolve keeps its own, and fails when read.
 void Pictures::start_file(const std::string& key, Entry& entry) {
-  entry.file = file_path(key);
+  if (!entry.file.empty()) {
+    read_file(key, entry);  // resolved before it was let go
+    return;
+  }
+  submit(pool_, key, entry, [path = file_path(key)]() -> Outcome {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+    return Resolved{(ec ? std::filesystem::path(path).lexically_normal() : resolved).string()};
+  });
+}
+
+// A file is loaded once however its path is spelled ("a/./b.png",
+// "a//b.png", a link to it): the first spelling resolved loads it, the
+// others follow that one.
+void Pictures::take_resolved(const std::string& key, Entry& entry, std::string path) {
+  const auto [owner, fresh] = owners_.try_emplace(path, key);
+  if (!fresh && owner->second != key && entries_.contains(owner->second)) {
+    entry.same_as = owner->second;
+    return;
+  }
+  owner->second = key;
+  entry.file = std::move(path);
+  read_file(key, entry);
+}
+
+void Pictures::read_file(const std::string& key, Entry& entry) {
   submit(pool_, key, entry, [path = entry.file]() -> Outcome {
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) > kMaxPictureBytes || ec) return Failure{};
@@ -139,13 +182,23 @@ void Pictures::start(const std::string& key, Entry& entry) {
 }
 
 PictureView Pictures::get(TextureStore& textures, std::string_view uri, ImVec2 pixels) {
-  const std::string& key = key_for(uri);
-  auto it = entries_.find(key);
+  auto it = entries_.find(uri);
   if (it == entries_.end()) {
-    it = entries_.emplace(key, Entry{}).first;
-    start(key, it->second);
+    it = entries_.emplace(std::string(uri), Entry{}).first;
+    start(it->first, it->second);
   }
+  if (!it->second.same_as.empty()) {
+    const auto followed = entries_.find(it->second.same_as);
+    if (followed == entries_.end()) {
+      // The entry it followed went: it starts over, as a new one.
+      entries_.erase(it);
+      return get(textures, uri, pixels);
+    }
+    it = followed;
+  }
+  const std::string& key = it->first;
   Entry& entry = it->second;
+  entry.last_asked = frame_;
   const bool drawn = pixels.x > 0 && pixels.y > 0;
   if (drawn) entry.last_drawn = frame_;
   if (entry.state != PictureState::Ready) return {entry.state, nullptr, entry.size};
@@ -216,7 +269,9 @@ void Pictures::fail(Entry& entry) {
 
 void Pictures::take(TextureStore& textures, const std::string& key, Entry& entry, Outcome& outcome) {
   entry.loading = false;
-  if (auto* picture = std::get_if<DecodedPicture>(&outcome)) {
+  if (auto* resolved = std::get_if<Resolved>(&outcome)) {
+    take_resolved(key, entry, std::move(resolved->path));
+  } else if (auto* picture = std::get_if<DecodedPicture>(&outcome)) {
     entry.texture = textures.create(picture->rgba.data(), picture->width, picture->height);
     entry.held = bytes_of(picture->width, picture->height);
     held_ += entry.held;
@@ -252,9 +307,10 @@ bool Pictures::collect(TextureStore& textures) {
   }
   for (Result& result : results) {
     const auto it = entries_.find(result.key);
-    if (result.generation != generation_ || it == entries_.end() || !it->second.loading) continue;
+    if (it == entries_.end() || !it->second.loading || it->second.job != result.job) continue;
     take(textures, it->first, it->second, result.outcome);
   }
+  drop_unasked_drawings();
   keep_budget(textures);
   return !results.empty();
 }
@@ -290,6 +346,7 @@ void Pictures::let_go(TextureStore& textures, Entry& entry) {
 }
 
 void Pictures::release_textures(TextureStore& textures) {
+  cancel_drawings();
   for (auto& [key, entry] : entries_) {
     if (entry.texture != nullptr) textures.destroy(entry.texture);
     if (entry.svg) {
@@ -297,8 +354,8 @@ void Pictures::release_textures(TextureStore& textures) {
     }
   }
   entries_.clear();
+  owners_.clear();
   held_ = 0;
-  ++generation_;
   for (ImTextureID texture : retired_) textures.destroy(texture);
   retired_.clear();
 }

@@ -5,7 +5,8 @@
 // missing files and undecodable data. Files are read and raster pictures
 // decoded on worker threads; SVG files are rasterised at the pixel size they
 // are drawn by the rasteriser process, run from a worker of their own, one
-// drawing at a time; registered SVG bytes (the program's own drawings) by the
+// drawing at a time (the run of a drawing not asked for in the last frame,
+// queued or running, is ended); registered SVG bytes (the program's own drawings) by the
 // built-in rasteriser on the GUI thread. A file is loaded once however its
 // path is spelled. Textures are made on the GUI thread and kept within a
 // budget: past it, those not drawn in the last frame go, the least recently
@@ -78,8 +79,6 @@ class Pictures {
   bool results_waiting() const { return results_waiting_.load(); }
   // Loads still on the workers.
   int loads_in_flight() const { return in_flight_.load(); }
-  // Bytes of pixels the textures hold.
-  std::size_t held_bytes() const { return held_; }
 
   // Gives every texture back (the renderer is going away); pictures are
   // made again from their sources when next drawn.
@@ -92,18 +91,25 @@ class Pictures {
     std::map<Side, ImTextureID> rasters;
     std::vector<Side> raster_order;  // oldest first
   };
-  // One per file (or registered URI), whatever URIs name it.
+  // One per URI; one that names the file of another follows that one.
   struct Entry {
     PictureState state = PictureState::Loading;
     bool loading = false;           // a job for it is on the workers
     ImTextureID texture = nullptr;  // raster pictures
     ImVec2 size{0, 0};
     std::unique_ptr<Svg> svg;
-    std::string file;              // of a "file://" URI
+    std::string file;              // of a "file://" URI, resolved
+    std::string same_as;           // the key of the entry that loads its file
     std::size_t held = 0;          // bytes of its textures
     std::uint64_t last_drawn = 0;  // frame
+    std::uint64_t last_asked = 0;  // frame, drawn or looked at
+    std::uint64_t job = 0;         // the one whose result it waits for
+    std::shared_ptr<std::atomic<bool>> cancel;  // of its rasteriser run
   };
   struct Failure {};
+  struct Resolved {
+    std::string path;
+  };
   struct SvgFile {};  // the file holds a drawing: its size is asked next
   struct SvgSize {
     double width, height;
@@ -112,16 +118,17 @@ class Pictures {
     Side side;
     DecodedPicture picture;
   };
-  using Outcome = std::variant<Failure, DecodedPicture, SvgFile, SvgSize, SvgRaster>;
+  using Outcome = std::variant<Failure, Resolved, DecodedPicture, SvgFile, SvgSize, SvgRaster>;
   struct Result {
     std::string key;
-    std::uint64_t generation;
+    std::uint64_t job;
     Outcome outcome;
   };
 
-  const std::string& key_for(std::string_view uri);
   void start(const std::string& key, Entry& entry);
   void start_file(const std::string& key, Entry& entry);
+  void read_file(const std::string& key, Entry& entry);
+  void take_resolved(const std::string& key, Entry& entry, std::string path);
   void submit(WorkerPool& pool, const std::string& key, Entry& entry, std::function<Outcome()> work);
   void submit_svg(const std::string& key, Entry& entry, std::function<Outcome(const std::atomic<bool>&)> work);
   PictureView draw_svg(TextureStore& textures, const std::string& key, Entry& entry, ImVec2 pixels);
@@ -130,16 +137,18 @@ class Pictures {
   void fail(Entry& entry);
   void let_go(TextureStore& textures, Entry& entry);
   void keep_budget(TextureStore& textures);
+  void drop_unasked_drawings();
+  void cancel_drawings();
   static Outcome decode(std::span<const unsigned char> bytes);
   static void set_drawing(Entry& entry, std::span<const unsigned char> bytes);
 
   std::map<std::string, std::span<const unsigned char>, std::less<>> registry_;
-  std::map<std::string, std::string, std::less<>> keys_;  // URI -> its entry's key
+  std::map<std::string, std::string, std::less<>> owners_;  // resolved file -> the key of the entry loading it
   std::map<std::string, Entry, std::less<>> entries_;
   std::size_t budget_;
   std::size_t held_ = 0;
   std::uint64_t frame_ = 1;
-  std::uint64_t generation_ = 0;  // results of an earlier one are dropped
+  std::uint64_t jobs_ = 0;  // results of any but an entry's latest are dropped
   SvgRasteriser svg_rasteriser_;
 
   // Rasters dropped during a frame may still be drawn in it: they go at the
@@ -151,7 +160,6 @@ class Pictures {
   std::function<void()> wake_;
   std::atomic<bool> results_waiting_{false};
   std::atomic<int> in_flight_{0};
-  std::atomic<bool> stopping_{false};  // ends a rasteriser run at once
   // Last: their threads stop before the rest goes. The drawings' worker
   // starts with the first SVG file.
   std::unique_ptr<WorkerPool> svg_pool_;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "ui/draw_probe.hpp"
 #include "ui/headless.hpp"
+#include "ui/pictures.hpp"
 #include "ui/run_probe.hpp"
 #include "widgets/color.hpp"
 #include "widgets/program_fonts.hpp"
@@ -135,7 +138,14 @@ TEST(PreviewLooks, QuoteMarginsAndNestedFrames) {
 TEST(PreviewLooks, FailedPictureShowsAltTextAndTitleOnHover) {
   Shown s(&Settings::show_preview_panel);
   s.show("![alt words](missing-picture.png \"title words\")\n");
-  for (int i = 0; i < 10; ++i) s.f.frame();
+  // Its failure comes from the picture workers, a step or two later.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.f.frame();
+  } while ((s.f.ctx.pictures().loads_in_flight() > 0 || s.f.ctx.pictures().results_waiting()) &&
+           std::chrono::steady_clock::now() < deadline);
+  for (int i = 0; i < 2; ++i) s.f.frame();
   const auto runs = ui::test::drawn_texts();
   const DrawnText* alt = ui::test::find_text(runs, "alt words");
   ASSERT_NE(alt, nullptr);

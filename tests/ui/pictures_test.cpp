@@ -1,6 +1,7 @@
 #include "ui/pictures.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -544,6 +545,38 @@ TEST(Pictures, AFileIsLoadedOnceHoweverItsPathIsSpelled) {
   pictures.release_textures(textures);
 }
 
+// A path is resolved on a worker, never in the frame (a hung mount would stop
+// it there). Seen through /proc/thread-self/cwd, a path names a file only in
+// a thread whose working folder holds it: here the drawing thread's, which
+// the workers do not share.
+TEST(Pictures, PathsAreResolvedOffTheDrawingThread) {
+  TempDir dir;
+  dir.write("drawing-thread/a.png", encode(PictureFormat::Png));
+  std::filesystem::create_directories(dir.path() / "workers");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path() / "workers");
+  Pictures pictures;  // its workers keep the process's working folder
+  test::RecordingTextures textures;
+  PictureState state = PictureState::Loading;
+  int unshare_error = 0;
+  std::thread drawing([&] {
+    if (::unshare(CLONE_FS) != 0) {
+      unshare_error = errno;
+      return;
+    }
+    std::filesystem::current_path(dir.path() / "drawing-thread");
+    draw_until_settled(pictures, textures, {"file:///proc/thread-self/cwd/a.png"});
+    state = pictures.get(textures, "file:///proc/thread-self/cwd/a.png", {0, 0}).state;
+  });
+  drawing.join();
+  std::filesystem::current_path(before);
+  // Some sandboxes forbid a thread a working folder of its own.
+  if (unshare_error != 0) GTEST_SKIP() << "no working folder of its own: " << std::strerror(unshare_error);
+  EXPECT_EQ(state, PictureState::Failed);
+  EXPECT_TRUE(textures.made.empty());
+  pictures.release_textures(textures);
+}
+
 TEST(Pictures, PicturesNotOnScreenAreLetGoPastTheBudgetAndLoadAgainWhenDrawn) {
   TempDir dir;
   // 100 × 100 pictures, 40 000 bytes of pixels each; the budget holds two.
@@ -553,12 +586,17 @@ TEST(Pictures, PicturesNotOnScreenAreLetGoPastTheBudgetAndLoadAgainWhenDrawn) {
     uris.push_back("file://" + file.string());
   }
   Pictures pictures(2 * 40'000);
-  HeadlessTextures textures;
+  test::RecordingTextures textures;
+  const auto held_bytes = [&] {
+    std::size_t bytes = 0;
+    for (const auto& [texture, pixels] : textures.made) bytes += pixels.rgba.size();
+    return bytes;
+  };
   // Drawn one after the other, as a page scrolled past.
   for (const std::string& uri : uris) draw_until_settled(pictures, textures, {uri});
   pictures.collect(textures);
-  EXPECT_LE(pictures.held_bytes(), 2u * 40'000);
-  EXPECT_EQ(textures.live(), 2);
+  EXPECT_LE(held_bytes(), 2u * 40'000);
+  EXPECT_EQ(textures.made.size(), 2u);
   // The last one drawn stays; the first was let go, keeps its size for the
   // layout, and is loaded again once it is drawn.
   EXPECT_NE(pictures.get(textures, uris.back(), {40, 40}).texture, nullptr);
@@ -572,7 +610,7 @@ TEST(Pictures, PicturesNotOnScreenAreLetGoPastTheBudgetAndLoadAgainWhenDrawn) {
   draw_until_settled(pictures, textures, uris);
   pictures.collect(textures);
   for (const std::string& uri : uris) EXPECT_NE(pictures.get(textures, uri, {40, 40}).texture, nullptr) << uri;
-  EXPECT_EQ(textures.live(), 5);
+  EXPECT_EQ(textures.made.size(), 5u);
   pictures.release_textures(textures);
 }
 
@@ -622,6 +660,41 @@ TEST(Pictures, AnSvgThatRunsPastItsProcessorTimeFails) {
   // Failed, as undecodable data: the widget shows its failure frame.
   EXPECT_EQ(pictures.get(textures, uri, {40, 40}).state, PictureState::Failed);
   EXPECT_TRUE(textures.made.empty());
+}
+
+// Drawings whose document went away end their rasteriser runs, queued or
+// running, and hold up no drawing asked after them.
+TEST(Pictures, DrawingsNoLongerWantedDoNotHoldUpTheNext) {
+  TempDir dir;
+  // Endless for the drawings named slow, the real rasteriser for the rest.
+  const auto stand_in = dir.write("rasteriser", "#!/bin/sh\ncase \"$1\" in *slow*) exec sleep 120;; esac\nexec '" +
+                                                    default_svg_rasteriser().program->string() + "' \"$@\"\n");
+  std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+  const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'/>";
+  std::vector<std::string> slow;
+  for (int i = 0; i < 3; ++i) slow.push_back("file://" + dir.write("slow" + std::to_string(i) + ".svg", svg).string());
+  const std::string next = "file://" + dir.write("next.svg", svg).string();
+  struct Case {
+    const char* how;
+    bool released;  // else no longer asked, as a closed document's
+  };
+  for (const Case c : {Case{"textures released", true}, Case{"no longer asked", false}}) {
+    SCOPED_TRACE(c.how);
+    SvgRasteriser rasteriser{stand_in};
+    rasteriser.wall = std::chrono::seconds(120);
+    Pictures pictures(Pictures::kDefaultBudget, rasteriser);
+    test::RecordingTextures textures;
+    for (int frame = 0; frame < 20; ++frame) {
+      pictures.collect(textures);
+      for (const std::string& uri : slow) pictures.get(textures, uri, {0, 0});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(pictures.get(textures, slow[0], {0, 0}).state, PictureState::Loading);
+    if (c.released) pictures.release_textures(textures);
+    draw_until_settled(pictures, textures, {next});
+    EXPECT_EQ(pictures.get(textures, next, {40, 40}).state, PictureState::Ready);
+    pictures.release_textures(textures);
+  }
 }
 
 }  // namespace
