@@ -63,12 +63,8 @@ measure() {
   # The file dialog answered as answer_dialog does, the clock started at
   # the last key.
   xdotool windowactivate --sync "$WINDOW" key --clearmodifiers ctrl+o
-  local dialog=""
-  for _ in $(seq 1 100); do
-    dialog=$(xdotool search --name "^Open File\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
+  local dialog
+  dialog=$(find_dialog "Open File")
   sleep 0.5
   xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+l
   sleep 0.3
