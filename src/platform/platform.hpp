@@ -108,26 +108,6 @@ struct BackBufferCopy {
 // whole frames are then shown by swapping buffers.
 BackBufferCopy back_buffer_copy();
 
-// --- libraries loaded on first use ---
-
-// For parts most sessions never use: a library not linked costs nothing at
-// start, neither mapping and relocation time nor memory.
-//
-// Opens the library `name` of interface version `version`, named as the
-// system names it (libNAME.so.VERSION on Linux, libNAME-VERSION.dll on
-// Windows); it stays loaded for the rest of the run. nullptr when it is
-// missing or cannot be loaded.
-void* load_library(std::string_view name, int version);
-// The address of `symbol` in `library`, nullptr when it has none.
-void* library_symbol(void* library, const char* symbol);
-
-// Fills `function` from `library`; false when the symbol is missing.
-template <class F>
-bool look_up(void* library, const char* symbol, F& function) {
-  function = reinterpret_cast<F>(library_symbol(library, symbol));
-  return function != nullptr;
-}
-
 // --- files (read and written whole; nothing stays open) ---
 
 // The whole file as text; fails with "stream did not contain valid UTF-8"

@@ -1,6 +1,5 @@
 // Linux: XDG folders, the desktop's colour-scheme preference, the file
 // chooser process, xdg-open, and POSIX file replacement.
-#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -540,15 +539,6 @@ BackBufferCopy back_buffer_copy() {
     return std::pair(static_cast<int>(width), static_cast<int>(height));
   };
   return back;
-}
-
-void* load_library(std::string_view name, int version) {
-  const std::string file = "lib" + std::string(name) + ".so." + std::to_string(version);
-  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-void* library_symbol(void* library, const char* symbol) {
-  return library == nullptr ? nullptr : dlsym(library, symbol);
 }
 
 }  // namespace ondrel::platform

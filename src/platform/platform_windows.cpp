@@ -644,15 +644,4 @@ std::optional<IoError> write_file_replacing(const fs::path& path, std::string_vi
   return error;
 }
 
-void* load_library(std::string_view name, int version) {
-  const std::wstring file = L"lib" + widen(name) + L"-" + std::to_wstring(version) + L".dll";
-  // The program's folder and the system folders only, not the current one.
-  return LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-}
-
-void* library_symbol(void* library, const char* symbol) {
-  if (library == nullptr) return nullptr;
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
-}
-
 }  // namespace ondrel::platform

@@ -31,5 +31,3 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 objects=()
 for source in "${sources[@]}"; do objects+=("$out/$(basename "$source" .cpp).o"); done
 "$cxx" -static -o "$out/windows_layer_tests.exe" "${objects[@]}" -lole32 -lshell32 -luuid -ladvapi32
-# Named as the layer names a library of interface version 1.
-"$cxx" "${flags[@]}" -shared -static -o "$out/libondrel-probe-1.dll" "$root/tests/platform_windows/probe_library.cpp"

@@ -717,19 +717,6 @@ void create_folders_errors() {
   CHECK(!create_folders(fs::path()).has_value());
 }
 
-void libraries_load_on_demand() {
-  // build.sh puts libondrel-probe-1.dll beside the test program.
-  void* probe = load_library("ondrel-probe", 1);
-  CHECK(probe != nullptr);
-  int (*answer)() = nullptr;
-  CHECK(look_up(probe, "ondrel_probe_answer", answer));
-  if (answer != nullptr) CHECK_EQ(static_cast<std::size_t>(answer()), std::size_t{42}, "the probe's function");
-  CHECK(library_symbol(probe, "ondrel_probe_missing") == nullptr);
-  CHECK(load_library("ondrel-probe", 2) == nullptr);
-  CHECK(load_library("ondrel-missing", 1) == nullptr);
-  CHECK(library_symbol(nullptr, "ondrel_probe_answer") == nullptr);
-}
-
 struct Case {
   const char* name;
   void (*run)();
@@ -754,7 +741,6 @@ const Case kCases[] = {
     {"write_in_place_when_folder_forbids_new_files", write_in_place_when_folder_forbids_new_files},
     {"non_ascii_paths", non_ascii_paths},
     {"create_folders_errors", create_folders_errors},
-    {"libraries_load_on_demand", libraries_load_on_demand},
 };
 
 // Needs the file size limit the test script sets for it alone.
