@@ -199,7 +199,8 @@ void BM_PreviewSwitchedOnClickFrame(benchmark::State& state) {
   program.markdown.wait_seconds = 0.004;
   ui::record_items(program.ctx, true);
   program.frame();
-  const ui::ItemRecord* item = ui::find_item(program.ctx, ondrel::labels_for(ondrel::Language::English)[ondrel::label::kPreview]);
+  const ui::ItemRecord* item =
+      ui::find_item(program.ctx, ondrel::labels_for(ondrel::Language::English)[ondrel::label::kPreview]);
   if (item == nullptr) return state.SkipWithError("no preview switch");
   const ImVec2 button = item->response.rect.GetCenter();
   const auto settle = [&] {

@@ -36,8 +36,9 @@ void mix_buffer(std::uint64_t& seed, const ImVector<T>& buffer) {
 }
 
 ShownFrame::Command command_of(const ImDrawCmd& cmd, const TextureRevisions& revisions) {
-  return {cmd.ClipRect,  cmd.TextureId, revisions.of(cmd.TextureId), cmd.UserCallback, cmd.UserCallbackData,
-          cmd.IdxOffset, cmd.ElemCount, cmd.VtxOffset};
+  return {cmd.ClipRect,     cmd.TextureId,        revisions.of(cmd.TextureId),
+          cmd.UserCallback, cmd.UserCallbackData, cmd.IdxOffset,
+          cmd.ElemCount,    cmd.VtxOffset};
 }
 
 bool same_look(const ShownFrame::Command& a, const ShownFrame::Command& b) {

@@ -98,12 +98,12 @@ class Pictures {
     ImTextureID texture = nullptr;  // raster pictures
     ImVec2 size{0, 0};
     std::unique_ptr<Svg> svg;
-    std::string file;              // of a "file://" URI, resolved
-    std::string same_as;           // the key of the entry that loads its file
-    std::size_t held = 0;          // bytes of its textures
-    std::uint64_t last_drawn = 0;  // frame
-    std::uint64_t last_asked = 0;  // frame, drawn or looked at
-    std::uint64_t job = 0;         // the one whose result it waits for
+    std::string file;                           // of a "file://" URI, resolved
+    std::string same_as;                        // the key of the entry that loads its file
+    std::size_t held = 0;                       // bytes of its textures
+    std::uint64_t last_drawn = 0;               // frame
+    std::uint64_t last_asked = 0;               // frame, drawn or looked at
+    std::uint64_t job = 0;                      // the one whose result it waits for
     std::shared_ptr<std::atomic<bool>> cancel;  // of its rasteriser run
   };
   struct Failure {};

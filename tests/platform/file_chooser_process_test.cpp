@@ -85,7 +85,8 @@ TEST(FileChooserProcess, AChooserSilentPastTheBoundIsKilledOneThatBeatsIsWaitedF
   const double silence = 0.4;
   EXPECT_EQ(outcome(run_script("kill -STOP $$", {}, silence)),
             "failed: the file dialog stopped answering and was closed");
-  EXPECT_EQ(outcome(run_script("exec sleep 30", {}, silence)), "failed: the file dialog stopped answering and was closed");
+  EXPECT_EQ(outcome(run_script("exec sleep 30", {}, silence)),
+            "failed: the file dialog stopped answering and was closed");
   EXPECT_EQ(outcome(run_script(R"(for i in 1 2 3 4 5 6 7 8; do printf . >&3; sleep 0.1; done; printf '/a.md\0')", {},
                                silence)),
             "chose /a.md");

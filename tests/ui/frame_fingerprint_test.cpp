@@ -137,7 +137,7 @@ TEST(ShownFrame, ATypedCharacterRedrawsItsLineAndTheCaretNotWhatLiesBetween) {
 TEST(ShownFrame, AChangedShapeIsDrawnAgainWholeAsItWasAndAsItIs) {
   struct Shape {
     const char* what;
-    ImVec2 min, max;     // of a filled rectangle, or a triangle's apex in `max`
+    ImVec2 min, max;  // of a filled rectangle, or a triangle's apex in `max`
     bool triangle = false;
   };
   struct Case {
