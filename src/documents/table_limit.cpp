@@ -383,11 +383,4 @@ markdown::Syntax gfm_syntax(bool tables_over_limit) {
 
 markdown::Syntax gfm_syntax_for(std::string_view text) { return gfm_syntax(tables_over_limit(text)); }
 
-void note_table_limit(App& app) { note_table_limit(app, tables_over_limit(app.document.text())); }
-
-void note_table_limit(App& app, bool over) {
-  if (over && !app.tables_over_limit) app.status = StatusMessage{StatusMessage::TablesTooLarge, {}};
-  app.tables_over_limit = over;
-}
-
 }  // namespace ondrel

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/app.hpp"
 #include "documents/markdown_parser.hpp"
 
 namespace ondrel {
@@ -46,11 +45,5 @@ bool tables_over_limit(std::string_view text);
 // over (or within) the limit.
 markdown::Syntax gfm_syntax(bool tables_over_limit);
 markdown::Syntax gfm_syntax_for(std::string_view text);
-
-// After the document was parsed: says once in the status line that its
-// tables were left unexpanded, when they newly are.
-void note_table_limit(App& app);
-// The same, when whoever parsed has worked out `over` already.
-void note_table_limit(App& app, bool over);
 
 }  // namespace ondrel

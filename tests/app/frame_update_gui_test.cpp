@@ -171,6 +171,33 @@ TEST(FrameUpdate, TablesTooLargeToLayOutBecomeTextAndTheStatusSaysSo) {
   EXPECT_TRUE(std::holds_alternative<Block::Paragraph>(f.app.preview_blocks[0].value));
 }
 
+// The note shows once, when the tables newly become text; a report made
+// while they stay too large keeps the status line.
+TEST(FrameUpdate, TheTableNoteShowsOnceWhenTheTablesBecomeText) {
+  AppFrames f;
+  f.markdown.wait_seconds = std::numeric_limits<double>::infinity();
+  f.app.status = StatusMessage{StatusMessage::Opened, "a.md"};
+  replace_document(f.app, "| a |\n|---|\n| b |\n");
+  f.frame();
+  EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::Opened, "a.md"}));
+  replace_document(f.app, too_large_table());
+  f.frame();
+  EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
+  // Still too large after a save: the save's message stays.
+  f.app.status = StatusMessage{StatusMessage::Saved, "a.md"};
+  splice_document(f.app, f.app.document.size(), 0, "y\n");
+  f.frame(static_cast<float>(MarkdownStep::kReportStands) + 1.0f);
+  f.frame(static_cast<float>(MarkdownStep::kReportStands) + 1.0f);
+  EXPECT_EQ(f.app.status, (StatusMessage{StatusMessage::Saved, "a.md"}));
+  // Back below the limit, then over it again.
+  replace_document(f.app, "| a |\n|---|\n| b |\n");
+  f.frame();
+  EXPECT_EQ(f.app.status.kind, StatusMessage::Saved);
+  replace_document(f.app, too_large_table());
+  f.frame();
+  EXPECT_EQ(f.app.status.kind, StatusMessage::TablesTooLarge);
+}
+
 // The note about large tables waits for the report of the command that
 // brought the text, whether its parse ends in the command's frame or a later
 // one: the report shows from the command's frame for a while (frames that

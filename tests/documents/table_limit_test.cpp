@@ -308,28 +308,5 @@ TEST(TableLimit, TheHtmlExportFollowsTheSameRule) {
   EXPECT_NE(render_document_html(padded_table(3, 2)).find("<td></td>"), std::string::npos);
 }
 
-TEST(TableLimit, TheStatusSaysSoOnceWhenTheTablesBecomeText) {
-  App app;
-  app.status = StatusMessage{StatusMessage::Opened, "a.md"};
-  app.document.replace(padded_table(3, 3));
-  note_table_limit(app);
-  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "a.md"}));
-  app.document.replace(padded_table(1000, 10000));
-  note_table_limit(app);
-  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::TablesTooLarge, ""}));
-  // Still too large after a save: the save's message stays.
-  app.status = StatusMessage{StatusMessage::Saved, "a.md"};
-  app.document.splice(app.document.size(), 0, "y\n");
-  note_table_limit(app);
-  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Saved, "a.md"}));
-  // Back below the limit, then over it again.
-  app.document.replace(padded_table(3, 3));
-  note_table_limit(app);
-  EXPECT_EQ(app.status.kind, StatusMessage::Saved);
-  app.document.replace(padded_table(1000, 10000));
-  note_table_limit(app);
-  EXPECT_EQ(app.status.kind, StatusMessage::TablesTooLarge);
-}
-
 }  // namespace
 }  // namespace ondrel
