@@ -48,7 +48,7 @@ void open_text(App& app, const std::filesystem::path& path, std::string text) {
   show_folder_of(app, path);
   // The text read may be part new, part old: the user must learn where the rest is.
   if (const std::optional<std::filesystem::path> copy = platform::interrupted_save_copy(path)) {
-    app.status = StatusMessage{StatusMessage::SaveCopyFound, path_text(*copy)};
+    app.status = StatusMessage{StatusMessage::SaveCopyFound, shown_path(*copy)};
   } else {
     app.status = StatusMessage{StatusMessage::Opened, display_name(path)};
   }

@@ -18,7 +18,8 @@ TEST(OpenAfterAnInterruptedSave, SaysWhereTheCopyOfTheOldTextIs) {
   const test::UserStateFolder state(dir);
   const fs::path folder = test::user_folder(dir);
   const std::string old_text = test::text_of(8 << 20, 'a');
-  const fs::path path = test::user_file(folder, "a.md", old_text, 0644);
+  // A line break in the name shows as a mark in the status line, as elsewhere.
+  const fs::path path = test::user_file(folder, "a\nb.md", old_text, 0644);
   fs::create_hard_link(path, folder / "b.md");  // written in place
   // Killed once the file has begun to change.
   bool mixed = false;
@@ -36,9 +37,9 @@ TEST(OpenAfterAnInterruptedSave, SaysWhereTheCopyOfTheOldTextIs) {
   ASSERT_TRUE(mixed) << "no save was caught while it overwrote the file";
 
   App app;
-  const fs::path copy = folder / "a.md.ondrel-backup";
+  const fs::path copy = folder / "a\nb.md.ondrel-backup";
   open_file(app, path);
-  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::SaveCopyFound, path_text(copy)}));
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::SaveCopyFound, shown_path(copy)}));
   EXPECT_TRUE(test::read_file(copy) == old_text);
   // Saving the file again keeps the copy, and so does a save beside it.
   replace_document(app, "fixed by hand");
@@ -47,12 +48,12 @@ TEST(OpenAfterAnInterruptedSave, SaysWhereTheCopyOfTheOldTextIs) {
   ASSERT_FALSE(platform::write_file_replacing(folder / "c.md", "x"));
   EXPECT_TRUE(test::read_file(copy) == old_text);
   open_file(app, folder / "b.md");  // the same file by its other name
-  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::SaveCopyFound, path_text(copy)}));
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::SaveCopyFound, shown_path(copy)}));
   EXPECT_EQ(app.document.text(), "fixed by hand");
   // Once the user has dealt with the copy, opening says no more.
   fs::remove(copy);
   open_file(app, path);
-  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "a.md"}));
+  EXPECT_EQ(app.status, (StatusMessage{StatusMessage::Opened, "a\uFFFDb.md"}));
 }
 
 }  // namespace
